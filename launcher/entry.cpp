@@ -1,0 +1,32 @@
+// Start-up in order: console, display modes, settings window, summary, demo window
+// with its GL context, then the main loop.
+#include "launcher/entry.h"
+
+#include "launcher/demowindow.h"
+#include "launcher/displaymodes.h"
+#include "launcher/glcontext.h"
+#include "launcher/log.h"
+#include "launcher/settings.h"
+#include "timeline/mainloop.h"
+
+int demoEntry(PlatformInstance instance) {
+    platformOpenConsole();
+    if (const char *problem = platformOpenDisplay()) fatalError("%s", problem);
+
+    enumerateDisplayModes();
+    if (displayModeList.count == 0) fatalError("the system reports no display mode");
+
+    runSettingsDialog(instance);
+    demoSettings.width = displayModeList.widths[demoSettings.modeIndex];
+    demoSettings.height = displayModeList.heights[demoSettings.modeIndex];
+    printSettingsSummary();
+
+    createDemoWindow(instance);
+    createGlContext();
+    loadGlEntryPoints();
+    if (const char *missing = missingGlFeature()) fatalError("it needs %s", missing);
+    platformShowCursor(0);
+
+    runMainLoop();
+    return 0;
+}

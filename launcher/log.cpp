@@ -1,0 +1,51 @@
+// The console log. Every text is flushed at once because the process ends
+// without clean-up (Escape, the end of the demo) and no line may be lost.
+#include "launcher/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+
+// 1 while the log stands at the start of a line; some log texts run on into the next.
+static int logAtLineStart = 1;
+
+static void logWrite(const char *text) {
+    size_t length = strlen(text);
+    fwrite(text, 1, length, stdout);
+    fflush(stdout);
+    if (length > 0) logAtLineStart = text[length - 1] == '\n';
+}
+
+void logPrintf(const char *format, ...) {
+    char text[4096];
+    va_list arguments;
+    va_start(arguments, format);
+    int length = vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (length < (int)sizeof text) {
+        logWrite(text);
+        return;
+    }
+    // Long texts (shader info logs) are formatted a second time into a buffer that fits.
+    char *longText = new char[length + 1];
+    va_start(arguments, format);
+    vsnprintf(longText, length + 1, format, arguments);
+    va_end(arguments);
+    logWrite(longText);
+    delete[] longText;
+}
+
+void fatalError(const char *format, ...) {
+    char reason[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(reason, sizeof reason, format, arguments);
+    va_end(arguments);
+    char message[1100];
+    snprintf(message, sizeof message, "Lumenfalls cannot start: %s", reason);
+    logPrintf("%s%s\n", logAtLineStart ? "" : "\n", message);
+    platformShowError(message);
+    platformExitProcess(1);
+}

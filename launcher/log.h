@@ -1,0 +1,10 @@
+// The console log: plain printf-style lines on standard output.
+#pragma once
+
+// Writes the formatted text to standard output and flushes it, adding nothing:
+// every text carries its own line break or none.
+void logPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes "Lumenfalls cannot start: <reason>" on a line of its own, shows it to the
+// user and ends the process with exit code 1.
+[[noreturn]] void fatalError(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,4 @@
+// Fake console: the test's standard output is the log.
+#include "platform/fake/fake.h"
+
+void platformOpenConsole() { fakePlatform.calls.push_back("platformOpenConsole"); }

@@ -1,0 +1,141 @@
+// The seam between the demo and the operating system: everything the demo asks of
+// the system, at the granularity of Win32 and winmm. Each backend folder
+// (platform/sdl, platform/win32, platform/fake) implements all of it in files of
+// the same names; shared code never calls SDL, GTK, ALSA or Win32 itself.
+#pragma once
+
+#include <cstdint>
+
+// The module instance handle (HINSTANCE on Windows, null elsewhere).
+typedef void *PlatformInstance;
+
+// ---- Messages the backends hand to the shared window procedures -------------
+
+enum PlatformMessageKind {
+    MessageCommand,         // a settings control was used: controlId, selection
+    MessageClose,           // the user asked to close the window
+    MessageKeyDown,         // a key went down (auto-repeats included): key
+    MessageRightButtonDown  // the right mouse button went down
+};
+
+enum PlatformKey { KeyOther, KeyReturn, KeyEscape, KeySpace };
+
+struct PlatformMessage {
+    PlatformMessageKind kind;
+    int controlId;    // MessageCommand: the control's id
+    int selection;    // MessageCommand: the combo box's selected item, -1 for none
+    PlatformKey key;  // MessageKeyDown
+};
+
+// Defined by shared code, called by the backend from its event handling.
+void settingsWindowProc(const PlatformMessage &message);
+void demoWindowProc(const PlatformMessage &message);
+
+// ---- Console (console.cpp) ----------------------------------------------------
+
+// Opens a console for the log and points stdin, stdout and stderr at it.
+void platformOpenConsole();
+
+// ---- Display (display.cpp) ----------------------------------------------------
+
+struct PlatformDisplayMode {
+    int width;        // pixels
+    int height;       // pixels
+    int refreshRate;  // Hz, 0 when the system does not say
+};
+
+// Null when the display can be used, else a short text saying what is missing.
+const char *platformOpenDisplay();
+
+// Mode number modeNumber of the primary display in the system's own order,
+// duplicates included: 1 and *mode filled, or 0 past the last mode.
+int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode);
+
+// Creates the borderless demo window at (0, 0) of width x height pixels, shows it
+// and switches the display to that size at refreshRate. If the switch fails the
+// window keeps the chosen size in the current mode.
+void platformCreateDemoWindow(PlatformInstance instance, const char *title, int width,
+                              int height, int refreshRate);
+
+// Creates a legacy (compatibility) GL context on the demo window, 32-bit colour,
+// 24-bit depth, 8-bit stencil, double buffered, and makes it current.
+void platformCreateGlContext();
+
+// The address of a GL entry point by name, null if the system has none.
+void *platformGetGlProcAddress(const char *name);
+
+void platformShowCursor(int visible);
+void platformSwapBuffers();
+
+// Hands every queued event of the demo window to demoWindowProc. Returns 0 when a
+// quit message was taken from the queue (later events stay queued), 1 otherwise.
+int platformPumpEvents();
+
+// ---- Settings window (settings.cpp) -------------------------------------------
+
+enum SettingsControlKind {
+    ControlWindow,      // the settings window itself; text is its caption
+    ControlLabel,       // static text
+    ControlComboBox,    // editable drop-down list
+    ControlCheckBox,    // check box that the program checks itself
+    ControlStartButton  // the default push button
+};
+
+struct SettingsControl {
+    SettingsControlKind kind;
+    const char *text;
+    int x, y;           // pixels: screen coordinates for the window, client ones for controls
+    int width, height;  // pixels; a combo box's height includes its drop-down list
+    int id;             // control id reported in MessageCommand, 0 for none
+};
+
+// Creates the settings window (the first call, kind ControlWindow, created hidden)
+// or one of its controls, in the order of the calls.
+void platformCreateSettingsControl(PlatformInstance instance, const SettingsControl &control);
+// Appends one item to the combo box controlId (CB_ADDSTRING).
+void platformAddComboItem(int controlId, const char *text);
+// Selects item index of the combo box controlId (CB_SETCURSEL).
+void platformSetComboSelection(int controlId, int index);
+// Checks (1) or clears (0) the check box controlId (BM_SETCHECK).
+void platformSetCheckBox(int controlId, int checked);
+// Shows the window and runs its message loop until platformEndSettingsWindow.
+void platformRunSettingsWindow();
+// Destroys the settings window and ends its message loop.
+void platformEndSettingsWindow();
+
+// ---- Audio output, wave-out semantics (audio.cpp) ------------------------------
+
+// Opens the default device for 16-bit PCM; 0 on success, else the system's error.
+int platformAudioOpen(int sampleRate, int channels);
+// Stops playback, drops the queued buffer and sets the position back to 0.
+void platformAudioReset();
+// Queues the one buffer to play: frames interleaved sample frames, kept by the caller.
+void platformAudioWrite(const int16_t *samples, uint32_t frames);
+// Sample frames played since the last reset, wrapping at 2^32.
+uint32_t platformAudioPosition();
+void platformAudioPause();
+void platformAudioRestart();
+
+// ---- MIDI (midi.cpp) -----------------------------------------------------------
+
+// Receives each short message packed as status | data1 << 8 | data2 << 16 and the
+// milliseconds since the device was started.
+typedef void (*PlatformMidiCallback)(uint32_t message, uint32_t milliseconds);
+
+int platformMidiInCount();
+// Copies the product name of input device index into name; 0 on success.
+int platformMidiInName(int index, char *name, int nameSize);
+// Opens input device index with its callback and starts it; 0 on success.
+int platformMidiInOpen(int index, PlatformMidiCallback callback);
+int platformMidiOutCount();
+int platformMidiOutName(int index, char *name, int nameSize);
+int platformMidiOutOpen(int index);
+
+// ---- Process (process.cpp) -----------------------------------------------------
+
+// Shows a fatal error where the user will see it besides the console (a message
+// box on Windows); the caller has already written it to the log.
+void platformShowError(const char *message);
+
+// Ends the process at once with the exit code; nothing is cleaned up.
+[[noreturn]] void platformExitProcess(int code);

@@ -1,0 +1,98 @@
+// The GL test context and the render-a-shader helper.
+#include "tests/gl/glfixture.h"
+
+#include <SDL.h>
+
+#include "launcher/demowindow.h"
+#include "launcher/glcontext.h"
+
+static PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+static PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
+static PFNGLDELETESHADERPROC deleteShader;
+static PFNGLDELETEPROGRAMPROC deleteProgram;
+
+void GlTest::SetUpTestSuite() {
+    static bool ready = false;
+    if (ready) return;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_Window *window = SDL_CreateWindow("gl test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    SDL_GL_MakeCurrent(window, context);
+    loadGlEntryPoints();
+    ASSERT_EQ(missingGlFeature(), nullptr);
+    checkFramebufferStatus =
+        (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
+    deleteFramebuffers = (PFNGLDELETEFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteFramebuffers");
+    deleteShader = (PFNGLDELETESHADERPROC)SDL_GL_GetProcAddress("glDeleteShader");
+    deleteProgram = (PFNGLDELETEPROGRAMPROC)SDL_GL_GetProcAddress("glDeleteProgram");
+    ready = true;
+}
+
+static std::string shaderLog(GLuint shader) {
+    GLint status = 0, length = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status) return "";
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(length > 0 ? length : 1, '\0');
+    glGetShaderInfoLog(shader, (GLsizei)log.size(), nullptr, &log[0]);
+    return "compile: " + log;
+}
+
+static std::string programLog(GLuint program) {
+    GLint status = 0, length = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status) return "";
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(length > 0 ? length : 1, '\0');
+    glGetProgramInfoLog(program, (GLsizei)log.size(), nullptr, &log[0]);
+    return "link: " + log;
+}
+
+RenderedImage GlTest::renderFragmentShader(const std::string &source, int width, int height,
+                                           float clearColour) {
+    RenderedImage image;
+    image.width = width;
+    image.height = height;
+
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        image.log = "framebuffer incomplete";
+
+    const char *text = source.c_str();
+    GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, shader);
+    glLinkProgram(program);
+    image.log += shaderLog(shader) + programLog(program);
+
+    glViewport(0, 0, width, height);
+    glClearColor(clearColour, clearColour, clearColour, clearColour);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (image.log.empty()) {
+        glUseProgram(program);
+        drawFullscreenQuad();
+        glUseProgram(0);
+    }
+    image.rgba.resize(size_t(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, image.rgba.data());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    deleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    deleteProgram(program);
+    deleteShader(shader);
+    return image;
+}
