@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing (and only those), then configures
+# and builds the demo. Usage: tools/setup.sh demo|test
+# "demo" builds the Linux program; "test" also installs the test tools and builds
+# the tests.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+what=${1:-demo}
+
+packages=(g++ cmake ninja-build pkg-config libgl-dev libgl1-mesa-dri libegl-mesa0
+          libsdl2-dev libgtk-3-dev libasound2-dev)
+if [ "$what" = test ]; then
+  packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+tests=OFF
+[ "$what" = test ] && tests=ON
+cmake -S "$top" -B "$top/build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DLUMENFALLS_TESTS=$tests > /dev/null
+cmake --build "$top/build/linux"

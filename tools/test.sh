@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: unit, gl (headless), e2e (Xvfb).
+# Pass a CTest label (unit, gl, e2e) to run one group only.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$top/tools/setup.sh" test
+cd "$top/build/linux"
+if [ $# -gt 0 ]; then
+  ctest --output-on-failure -L "$1"
+else
+  ctest --output-on-failure
+fi
