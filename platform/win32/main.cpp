@@ -1,0 +1,10 @@
+// The Windows process entry: a GUI-subsystem program, so the console for the log is
+// opened by the demo itself rather than inherited from whoever started it.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "launcher/entry.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    platformExitProcess(demoEntry(instance));
+}
