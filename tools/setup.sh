@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing (and only those), then configures
 # and builds the demo. Usage: tools/setup.sh demo|test
-# "demo" builds the Linux program; "test" also installs the test tools and builds
-# the tests.
+# "demo" builds the Linux program; "test" also installs the test tools, builds the
+# tests and cross-builds the Windows program, which the wine tests run.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-demo}
@@ -10,7 +10,8 @@ what=${1:-demo}
 packages=(g++ cmake ninja-build pkg-config libgl-dev libgl1-mesa-dri libegl-mesa0
           libsdl2-dev libgtk-3-dev libasound2-dev)
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick)
+  packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux
+             g++-mingw-w64-x86-64 mingw-w64 wine wine64)
 fi
 
 missing=()
@@ -26,8 +27,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-tests=OFF
-[ "$what" = test ] && tests=ON
-cmake -S "$top" -B "$top/build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DLUMENFALLS_TESTS=$tests > /dev/null
+if [ "$what" = test ]; then
+  cmake -S "$top" -B "$top/build/windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" > /dev/null
+  cmake --build "$top/build/windows"
+  cmake -S "$top" -B "$top/build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DLUMENFALLS_TESTS=ON -DLUMENFALLS_WINDOWS_EXE="$top/build/windows/lumenfalls.exe" > /dev/null
+else
+  cmake -S "$top" -B "$top/build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DLUMENFALLS_TESTS=OFF > /dev/null
+fi
 cmake --build "$top/build/linux"

@@ -11,6 +11,9 @@ static SDL_GLContext sdlGlContext = nullptr;
 
 int sdlInitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+    // SDL would turn Ctrl+C and SIGTERM into a quit event that nobody reads while the
+    // settings window is up; left alone they end the process at once, as they should.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 

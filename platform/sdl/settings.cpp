@@ -15,8 +15,19 @@ static struct {
 
 int gtkInitSettings() {
     static int initialised = 0;
-    if (!initialised) initialised = gtk_init_check(nullptr, nullptr) ? 1 : 0;
-    return initialised;
+    if (initialised) return 1;
+    initialised = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    if (!initialised) return 0;
+    // The controls stand at the Windows window's places, 30 pixels apart: slimmer
+    // combo boxes than GTK's default keep them from overlapping.
+    GtkCssProvider *css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(
+        css, "combobox entry, combobox button { min-height: 0; padding-top: 2px; padding-bottom: 2px; }",
+        -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    return 1;
 }
 
 static void sendCommand(int controlId, int selection) {

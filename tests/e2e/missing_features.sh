@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# End-to-end: what the program says when the machine cannot run it. Without a
+# display, and with an OpenGL older than 3.0, it prints one line naming what is
+# missing and ends with exit code 1 instead of crashing.
+# Usage: missing_features.sh PATH/TO/lumenfalls
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init "$@"
+
+# No display at all.
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$LUMENFALLS" 2>&1 </dev/null)
+code=$?
+[ "$code" = 1 ] || e2e_fail "without a display the program ended with code $code, expected 1"
+[ "$output" = "Lumenfalls cannot start: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" ] ||
+  e2e_fail "without a display the program printed \"$output\""
+e2e_say "no display: one line and exit code 1"
+
+# An OpenGL 2.1 context: the settings window still works, the demo window does not.
+export MESA_GL_VERSION_OVERRIDE=2.1
+e2e_start_program
+e2e_wait_window "$SETTINGS_TITLE"
+e2e_click "$E2E_WINDOW" "$OFFEND_X" "$OFFEND_Y"
+e2e_wait_exit 1
+e2e_expect_log_line 1 "Rendering Demo with:"
+grep -qx "Lumenfalls cannot start: it needs OpenGL 3.0 with framebuffer objects and GLSL 1.30; this system offers OpenGL 2.1 .*" "$E2E_LOG" ||
+  e2e_fail "with OpenGL 2.1 the log does not name the missing OpenGL 3.0 on a line of its own"
+e2e_say "passed"

@@ -1,0 +1,112 @@
+# Shared helpers of the wine tests: lumenfalls.exe under Wine, on a private Xvfb,
+# with a fresh Wine prefix in the test's temporary folder. Builds on the
+# end-to-end helpers (tests/e2e/lib.sh) and replaces how the program is started
+# and how its console is read:
+#
+#   wine_init PATH/TO/lumenfalls.exe       Xvfb, prefix, wineboot
+#   wine_start_program                     run the .exe inside a detached tmux session
+#   wine_capture                           copy the console's text into $E2E_LOG
+#
+# Reading the console: the program opens its own console (AllocConsole) and writes
+# the log there, so nothing reaches a pipe or a file given to wine. Inside a terminal
+# Wine draws that console with cursor movements, so the raw terminal stream is not
+# the text either. What works is to run it in a detached tmux session and read the
+# rendered screen with `tmux capture-pane -p`, which is exactly what a user sees.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+WINE_SESSION=""
+
+wine_cleanup() {
+  local code=$?
+  [ -n "$WINE_SESSION" ] && tmux kill-session -t "$WINE_SESSION" 2>/dev/null
+  [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
+  (exit "$code")
+  e2e_cleanup
+}
+
+wine_init() {
+  [ $# -ge 1 ] || {
+    echo "usage: $0 PATH/TO/lumenfalls.exe" >&2
+    exit 2
+  }
+  LUMENFALLS=$1
+  [ -f "$LUMENFALLS" ] || e2e_fail "the program '$LUMENFALLS' does not exist"
+  e2e_need_tool Xvfb xvfb
+  e2e_need_tool xdotool xdotool
+  e2e_need_tool xwininfo x11-utils
+  e2e_need_tool wine wine
+  e2e_need_tool tmux tmux
+  e2e_need_tool import imagemagick
+  E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumenfalls-wine.$E2E_NAME.XXXXXX") ||
+    e2e_fail "cannot make a temporary folder"
+  trap wine_cleanup EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  e2e_build_helper
+  e2e_start_xvfb
+  export WINEPREFIX="$E2E_WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot -i >"$E2E_WORK/wineboot.log" 2>&1 ||
+    e2e_fail "wineboot could not make the Wine prefix: $(tail -n 5 "$E2E_WORK/wineboot.log")"
+  e2e_say "Wine prefix ready in $WINEPREFIX"
+}
+
+# The program's exit code goes to $E2E_RC; the tmux session stays until clean-up so
+# that the console can still be read after the program ended.
+wine_start_program() {
+  E2E_RUN=$((E2E_RUN + 1))
+  E2E_LOG="$E2E_WORK/run$E2E_RUN.console.txt"
+  E2E_ERR="$E2E_WORK/run$E2E_RUN.stderr.log"
+  E2E_RC="$E2E_WORK/run$E2E_RUN.exitcode"
+  : >"$E2E_LOG"
+  [ -n "$WINE_SESSION" ] && tmux kill-session -t "$WINE_SESSION" 2>/dev/null
+  WINE_SESSION="lumenfalls-wine-$$-$E2E_RUN"
+  tmux new-session -d -s "$WINE_SESSION" -x 200 -y 50 \
+    "env DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX WINEDEBUG=-all wine '$LUMENFALLS' 2>'$E2E_ERR';
+     echo \$? >'$E2E_RC.part'; mv '$E2E_RC.part' '$E2E_RC'; sleep 3600" ||
+    e2e_fail "tmux could not start the program"
+  e2e_say "run $E2E_RUN: started $LUMENFALLS under Wine"
+}
+
+# The console as the user sees it, without the empty rows below the last line.
+wine_capture() {
+  tmux capture-pane -p -S - -t "$WINE_SESSION" 2>/dev/null |
+    awk '{ row[NR] = $0 } NF { last = NR } END { for (i = 1; i <= last; i++) print row[i] }' \
+      >"$E2E_LOG.part" && mv "$E2E_LOG.part" "$E2E_LOG"
+}
+
+e2e_log_has() {
+  wine_capture
+  grep -qF -- "$1" "$E2E_LOG" 2>/dev/null
+}
+
+e2e_expect_running() {
+  [ ! -e "$E2E_RC" ] || e2e_fail "the program ended (exit code $(cat "$E2E_RC")) but should still run"
+}
+
+# Screenshot of a rectangle of a window's client area: wine_snapshot W X Y WIDTH HEIGHT FILE.
+wine_snapshot() {
+  import -window "$1" -crop "$4x$5+$2+$3" +repage "$6" 2>>"$E2E_WORK/import.log" ||
+    e2e_fail "could not take a screenshot of window $1"
+}
+
+# The drop-down list of a combo box is a window of its own, created hidden with the
+# combo box and shown when the list opens: the one viewable window of that width
+# without a title.
+wine_find_open_list() {
+  local width=$1
+  xwininfo -root -tree 2>/dev/null |
+    awk -v size="${width}x" '$2 == "(has" && index($0, size) { print $1 }' |
+    while read -r window; do
+      xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$window"
+    done | head -n 1
+}
+
+wine_list_open() {
+  WINE_LIST=$(wine_find_open_list "$1")
+  [ -n "$WINE_LIST" ]
+}
+
+wine_list_closed() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }

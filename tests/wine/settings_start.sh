@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Wine: the settings window of lumenfalls.exe, chosen with the mouse as on Windows
+# (the window has no dialog manager: Tab and Enter do nothing there), "Offend!", the
+# demo full screen, Escape.
+# Usage: settings_start.sh PATH/TO/lumenfalls.exe
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wine_init "$@"
+
+wine_start_program
+e2e_wait_window "$SETTINGS_TITLE"
+settings=$E2E_WINDOW
+
+# Scene: open the list with the combo box's arrow and click "Branch", the third of
+# the ten items. The list's height is ten rows plus a one-pixel border at each edge.
+SCENE_EDIT="101 121 160 18"   # the Scene box's text field: x y width height
+wine_snapshot "$settings" $SCENE_EDIT "$E2E_WORK/scene-before.png"
+e2e_click "$settings" 266 131
+e2e_wait_program "the Scene list to open" wine_list_open 175
+list_height=$(xwininfo -id "$WINE_LIST" | awk '/^ *Height:/ { print $2 }')
+row=$(((list_height - 2) / 10))
+e2e_click "$WINE_LIST" 50 $((1 + 2 * row + row / 2))
+e2e_wait_program "the Scene list to close" wine_list_closed "$WINE_LIST"
+wine_snapshot "$settings" $SCENE_EDIT "$E2E_WORK/scene-after.png"
+if cmp -s "$E2E_WORK/scene-before.png" "$E2E_WORK/scene-after.png"; then
+  e2e_fail "the Scene box still shows its first item after \"Branch\" was clicked"
+fi
+
+e2e_click "$settings" "$MUTE_X" "$MUTE_Y"
+e2e_click "$settings" "$OFFEND_X" "$OFFEND_Y"
+
+# Under Xvfb the one display mode is the screen's own size, so the switch succeeds
+# and the demo window must cover the screen.
+e2e_wait_window "$DEMO_TITLE"
+demo=$E2E_WINDOW
+e2e_expect_geometry "$demo" 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+e2e_wait_log "GLSL version   "
+wine_capture
+e2e_expect_summary muted
+
+e2e_focus "$demo"
+e2e_keys Escape
+e2e_wait_exit 0
+e2e_say "passed"
