@@ -7,10 +7,10 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-demo}
 
-packages=(g++ cmake ninja-build pkg-config libgl-dev libgl1-mesa-dri libegl-mesa0
+packages=(g++ cmake ninja-build pkg-config python3 libgl-dev libgl1-mesa-dri libegl-mesa0
           libsdl2-dev libgtk-3-dev libasound2-dev)
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux
+  packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux glslang-tools
              g++-mingw-w64-x86-64 mingw-w64 wine wine64)
 fi
 

@@ -51,38 +51,75 @@ static std::string programLog(GLuint program) {
     return "link: " + log;
 }
 
+struct LinkedProgram {
+    GLuint program = 0;
+    std::vector<GLuint> shaders;
+    std::string log;
+};
+
+static LinkedProgram linkSources(const std::vector<std::string> &sources) {
+    LinkedProgram linked;
+    linked.program = glCreateProgram();
+    for (const std::string &source : sources) {
+        const char *text = source.c_str();
+        GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        linked.log += shaderLog(shader);
+        glAttachShader(linked.program, shader);
+        linked.shaders.push_back(shader);
+    }
+    glLinkProgram(linked.program);
+    linked.log += programLog(linked.program);
+    return linked;
+}
+
+static void deleteLinked(const LinkedProgram &linked) {
+    deleteProgram(linked.program);
+    for (GLuint shader : linked.shaders) deleteShader(shader);
+}
+
+std::string GlTest::linkLog(const std::vector<std::string> &sources) {
+    LinkedProgram linked = linkSources(sources);
+    deleteLinked(linked);
+    return linked.log;
+}
+
 RenderedImage GlTest::renderFragmentShader(const std::string &source, int width, int height,
                                            float clearColour) {
+    return renderProgram({source}, width, height, {}, clearColour);
+}
+
+RenderedImage GlTest::renderProgram(const std::vector<std::string> &sources, int width, int height,
+                                    const std::function<void(GLuint program)> &setUniforms,
+                                    float clearColour) {
     RenderedImage image;
     image.width = width;
     image.height = height;
 
     GLuint texture = 0, framebuffer = 0;
+    glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     if (checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         image.log = "framebuffer incomplete";
 
-    const char *text = source.c_str();
-    GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, shader);
-    glLinkProgram(program);
-    image.log += shaderLog(shader) + programLog(program);
+    LinkedProgram linked = linkSources(sources);
+    image.log += linked.log;
 
     glViewport(0, 0, width, height);
     glClearColor(clearColour, clearColour, clearColour, clearColour);
     glClear(GL_COLOR_BUFFER_BIT);
     if (image.log.empty()) {
-        glUseProgram(program);
+        glUseProgram(linked.program);
+        if (setUniforms) setUniforms(linked.program);
         drawFullscreenQuad();
         glUseProgram(0);
     }
@@ -92,7 +129,6 @@ RenderedImage GlTest::renderFragmentShader(const std::string &source, int width,
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     deleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
-    deleteProgram(program);
-    deleteShader(shader);
+    deleteLinked(linked);
     return image;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,4 +27,15 @@ protected:
     // GL_RGBA32F framebuffer whose pixels start as clearColour.
     static RenderedImage renderFragmentShader(const std::string &source, int width, int height,
                                               float clearColour = -1.0f);
+
+    // The same for a program linked from several fragment shader objects (a test's
+    // main source and library symbols, for instance). setUniforms runs with the
+    // program in use, before the draw.
+    static RenderedImage renderProgram(const std::vector<std::string> &sources, int width,
+                                       int height,
+                                       const std::function<void(GLuint program)> &setUniforms = {},
+                                       float clearColour = -1.0f);
+
+    // Compile and link only: the info logs, empty when both succeeded.
+    static std::string linkLog(const std::vector<std::string> &sources);
 };

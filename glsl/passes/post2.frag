@@ -1,0 +1,4 @@
+// Placeholder for the second post-processing pass until it is written: a flat colour, so that its program links.
+#version 130
+out vec4 fragColor;
+void main() { fragColor = vec4(0.1, 0.1, 0.1, 1.); }
