@@ -1,5 +1,5 @@
 // Start-up in order: console, display modes, settings window, summary, demo window
-// with its GL context, then the main loop.
+// with its GL context, the loading sequence, then the main loop.
 #include "launcher/entry.h"
 
 #include "launcher/demowindow.h"
@@ -7,6 +7,7 @@
 #include "launcher/glcontext.h"
 #include "launcher/log.h"
 #include "launcher/settings.h"
+#include "shaders/loading.h"
 #include "timeline/mainloop.h"
 
 int demoEntry(PlatformInstance instance) {
@@ -27,6 +28,7 @@ int demoEntry(PlatformInstance instance) {
     if (const char *missing = missingGlFeature()) fatalError("it needs %s", missing);
     platformShowCursor(0);
 
+    runLoadingSequence();
     runMainLoop();
     return 0;
 }

@@ -14,6 +14,8 @@ static PFNGLDELETEPROGRAMPROC deleteProgram;
 void GlTest::SetUpTestSuite() {
     static bool ready = false;
     if (ready) return;
+    // Without SDL's handlers a timeout's SIGTERM ends a test that hangs in the driver.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_Window *window = SDL_CreateWindow("gl test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -1,0 +1,67 @@
+// The loading sequence: the loading-screen program is linked first so that progress
+// shows at once; then all symbols are compiled and all programs linked, one loading
+// screen frame after each, and the failures printed with their logs. No failure
+// stops it.
+#include "shaders/loading.h"
+
+#include "launcher/demowindow.h"
+#include "launcher/gl.h"
+#include "launcher/log.h"
+#include "launcher/settings.h"
+#include "shaders/fonttexture.h"
+#include "shaders/shadertables.h"
+#include "timeline/sceneframebuffer.h"
+
+float loadingProgress = 0.0f;
+
+// One of the 47 compile and link steps: the float nearest to 1/235, added in float.
+static const float compileLinkStep = 1.0f / 235.0f;
+
+void drawLoadingBar() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, demoSettings.width, demoSettings.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const ShaderProgram &screen = programTable[LoadingScreenProgram];
+    glUseProgram(screen.handle);
+    glUniform2f(screen.uniforms[0].location, (float)demoSettings.width, (float)demoSettings.height);
+    glUniform1f(screen.uniforms[1].location, loadingProgress);
+    drawFullscreenQuad();
+    swapAndPoll();  // a quit message met here ends only this pump; loading goes on
+    glUseProgram(0);
+}
+
+void runLoadingSequence() {
+    logPrintf("++++ Creating Loading bar.\n");
+    ShaderProgram &screen = programTable[LoadingScreenProgram];
+    linkProgram(screen, symbolTable);
+    if (screen.linkStatus != 1) logPrintf("    Linker Error. Log:\n%s\n\n", screen.log);
+    logPrintf("++++ Loading bar created.\n");
+    createSceneFramebuffer();
+    drawLoadingBar();
+
+    for (ShaderSymbol &symbol : symbolTable) {
+        compileSymbol(symbol);
+        loadingProgress += compileLinkStep;
+        drawLoadingBar();
+    }
+    for (const ShaderSymbol &symbol : symbolTable)
+        if (symbol.compileStatus != 1) logPrintf("    Compiler Error. Log:\n%s\n\n", symbol.log);
+
+    // Program 0 is linked a second time here; the loading screen uses the new object.
+    for (ShaderProgram &program : programTable) {
+        linkProgram(program, symbolTable);
+        loadingProgress += compileLinkStep;
+        drawLoadingBar();
+    }
+    for (const ShaderProgram &program : programTable)
+        if (program.linkStatus != 1) logPrintf("    Linker Error. Log:\n%s\n\n", program.log);
+
+    uploadFontTexture();
+    drawLoadingBar();
+
+    // The soundtrack is rendered here, block by block, once the music renderer exists.
+
+    glUseProgram(0);
+
+    // The audio device and the MIDI controllers are opened here once they exist.
+}

@@ -1,0 +1,14 @@
+// The start-up loading sequence: every shader compiled and linked, the font
+// uploaded, behind the loading screen that advances after every step.
+#pragma once
+
+// Progress shown by the loading screen, 0 to 0.75. Single precision on purpose: the
+// steps add to it in float (and some in double, rounded back), as the screen sees it.
+extern float loadingProgress;
+
+// Runs every loading step in order, drawing the loading screen after each.
+void runLoadingSequence();
+
+// Draws one loading-screen frame with the current progress and pumps the window's
+// messages, so the exit keys work during loading.
+void drawLoadingBar();

@@ -1,0 +1,120 @@
+// The loading sequence on a real (headless) GL context: its log, the progress the
+// loading screen sees frame by frame, each symbol compiled once, and failures that
+// are printed and do not stop it.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "launcher/settings.h"
+#include "shaders/loading.h"
+#include "shaders/shadertables.h"
+#include "tests/gl/glfixture.h"
+
+namespace {
+
+// The GL calls the sequence makes are counted and recorded by wrapping the fetched
+// entry points, which the demo calls through pointers.
+int createShaderCalls;
+int createProgramCalls;
+std::vector<float> progressUploads;  // iProgress of every loading-screen frame
+PFNGLCREATESHADERPROC realCreateShader;
+PFNGLCREATEPROGRAMPROC realCreateProgram;
+PFNGLUNIFORM1FPROC realUniform1f;
+
+GLuint APIENTRY countCreateShader(GLenum stage) {
+    createShaderCalls++;
+    return realCreateShader(stage);
+}
+
+GLuint APIENTRY countCreateProgram() {
+    createProgramCalls++;
+    return realCreateProgram();
+}
+
+void APIENTRY recordUniform1f(GLint location, GLfloat value) {
+    if (location == programTable[LoadingScreenProgram].uniforms[1].location && location >= 0)
+        progressUploads.push_back(value);
+    realUniform1f(location, value);
+}
+
+class LoadingTest : public GlTest {
+protected:
+    void SetUp() override {
+        for (ShaderSymbol &symbol : symbolTable) symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+        for (ShaderProgram &program : programTable) {
+            program.handle = 0;
+            program.linkStatus = 0;
+            program.log = nullptr;
+        }
+        loadingProgress = 0.0f;
+        demoSettings = DemoSettings();
+        demoSettings.width = 32;  // a tiny loading screen: llvmpipe draws it 50 times
+        demoSettings.height = 18;
+        createShaderCalls = createProgramCalls = 0;
+        progressUploads.clear();
+        realCreateShader = lf_glCreateShader;
+        realCreateProgram = lf_glCreateProgram;
+        realUniform1f = lf_glUniform1f;
+        lf_glCreateShader = countCreateShader;
+        lf_glCreateProgram = countCreateProgram;
+        lf_glUniform1f = recordUniform1f;
+    }
+    void TearDown() override {
+        lf_glCreateShader = realCreateShader;
+        lf_glCreateProgram = realCreateProgram;
+        lf_glUniform1f = realUniform1f;
+    }
+
+    static std::string runSequence() {
+        testing::internal::CaptureStdout();
+        runLoadingSequence();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+size_t countOf(const std::string &text, const std::string &part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    return count;
+}
+
+TEST_F(LoadingTest, CleanRunLogsProgressAndCompilesEachSymbolOnce) {
+    std::string log = runSequence();
+    EXPECT_EQ(log, "++++ Creating Loading bar.\n++++ Loading bar created.\nfont texture width is: 26\n");
+    EXPECT_EQ(createShaderCalls, SymbolCount);        // symbol 25 too: once, on demand
+    EXPECT_EQ(createProgramCalls, ProgramCount + 1);  // program 0 twice
+
+    // One frame before the steps, one per compile and link, one after the font.
+    ASSERT_EQ(progressUploads.size(), 1u + SymbolCount + ProgramCount + 1u);
+    EXPECT_EQ(progressUploads.front(), 0.0f);
+    float afterLinks = 0.0f;
+    for (int step = 0; step < SymbolCount + ProgramCount; step++) afterLinks += 1.0f / 235.0f;
+    EXPECT_EQ((double)afterLinks, 0.20000004768371582);
+    EXPECT_EQ(progressUploads[SymbolCount + ProgramCount], afterLinks);
+    EXPECT_EQ(progressUploads.back(), (float)((double)afterLinks + 0.025));
+    EXPECT_EQ(loadingProgress, progressUploads.back());
+    for (size_t i = 1; i < progressUploads.size(); i++)
+        EXPECT_GT(progressUploads[i], progressUploads[i - 1]) << "frame " << i;
+}
+
+TEST_F(LoadingTest, BrokenSymbolIsReportedOnceAndEveryProgramThatListsItFails) {
+    // dbox (3) is listed by the two text programs, 2 and 4, and by no other.
+    const char *saved = symbolTable[3].source;
+    symbolTable[3].source = "#version 130\nvoid dbox(in vec2 x, in vec2 b, out float d) { d = nonsense; }\n";
+    std::string log = runSequence();
+    symbolTable[3].source = saved;
+
+    EXPECT_EQ(countOf(log, "    Compiler Error. Log:\n"), 1u) << log;
+    EXPECT_EQ(countOf(log, "    Linker Error. Log:\n"), 2u) << log;
+    EXPECT_EQ(symbolTable[3].compileStatus, 0);
+    EXPECT_NE(std::string(symbolTable[3].log).find("nonsense"), std::string::npos);
+    for (int p = 0; p < ProgramCount; p++)
+        EXPECT_EQ(programTable[p].linkStatus, p == 2 || p == 4 ? 0 : 1) << "program " << p;
+    for (int u = 0; u < programTable[2].uniformCount; u++)
+        EXPECT_EQ(programTable[2].uniforms[u].location, -1);
+    // The sequence went on to the end.
+    EXPECT_NE(log.find("font texture width is: 26\n"), std::string::npos);
+    EXPECT_EQ(createShaderCalls, SymbolCount);  // the failed symbol is not compiled again
+}
+
+}  // namespace
