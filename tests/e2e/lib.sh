@@ -27,8 +27,8 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 SETTINGS_TITLE="Lumenfalls/Velomir"
 DEMO_TITLE=":: Velomir :: GO - MAKE A DEMO ::"
-SCREEN_WIDTH=1280
-SCREEN_HEIGHT=720
+SCREEN_WIDTH=800
+SCREEN_HEIGHT=600
 
 E2E_WORK=""
 E2E_XVFB_PID=""
@@ -373,3 +373,10 @@ e2e_wait_demo() {
 MUTE_X=30 MUTE_Y=50                 # check box "Mute" at 10,40: on its label
 SCENE_ARROW_X=263 SCENE_ARROW_Y=135 # combo box Scene at 100,120, width 175: its arrow
 OFFEND_X=230 OFFEND_Y=270           # button "Offend!" at 185,225, 90x90: its middle
+
+# True when the screen is not (nearly) black: its mean brightness is above 5 %.
+e2e_screen_has_picture() {
+  local mean
+  mean=$(import -window root -colorspace gray -format '%[fx:mean]' info: 2>/dev/null) || return 1
+  awk -v mean="$mean" 'BEGIN { exit !(mean > 0.05) }'
+}

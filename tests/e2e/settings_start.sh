@@ -25,6 +25,15 @@ e2e_wait_demo
 demo=$E2E_WINDOW
 e2e_expect_summary muted
 
+# The loading screen: the shaders are built behind the butterfly, which is drawn
+# after every step, so the window shows a picture while the log advances.
+e2e_wait_log "++++ Loading bar created."
+e2e_wait_until "the loading screen to be drawn" e2e_screen_has_picture
+E2E_TIMEOUT=240 e2e_wait_log "font texture width is: 26"
+sed -n 5p "$E2E_LOG" | grep -qx 'OpenGL version .*GLSL version   .*++++ Creating Loading bar\.' ||
+  e2e_fail "line 5 of the log should run the GL version texts into \"++++ Creating Loading bar.\""
+e2e_expect_log_line 6 "++++ Loading bar created."
+
 e2e_focus "$demo"
 e2e_keys Escape
 e2e_wait_exit 0
