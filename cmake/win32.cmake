@@ -4,6 +4,7 @@
 # those of Windows itself.
 add_executable(lumenfalls WIN32
   platform/win32/main.cpp
+  platform/win32/audio.cpp
   platform/win32/console.cpp
   platform/win32/display.cpp
   platform/win32/process.cpp

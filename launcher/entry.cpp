@@ -1,5 +1,6 @@
 // Start-up in order: console, display modes, settings window, summary, demo window
-// with its GL context, the loading sequence, then the main loop.
+// with its GL context, the loading sequence, playback from the chosen scene, then
+// the main loop.
 #include "launcher/entry.h"
 
 #include "launcher/demowindow.h"
@@ -9,6 +10,7 @@
 #include "launcher/settings.h"
 #include "shaders/loading.h"
 #include "timeline/mainloop.h"
+#include "timeline/scenetimeline.h"
 
 int demoEntry(PlatformInstance instance) {
     platformOpenConsole();
@@ -29,6 +31,7 @@ int demoEntry(PlatformInstance instance) {
     platformShowCursor(0);
 
     runLoadingSequence();
+    applySceneOverride(demoSettings.startScene);
     runMainLoop();
     return 0;
 }

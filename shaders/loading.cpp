@@ -1,6 +1,7 @@
 // The loading sequence: the loading-screen program is linked first so that progress
 // shows at once; then all symbols are compiled and all programs linked, one loading
-// screen frame after each, and the failures printed with their logs. No failure
+// screen frame after each, and the failures printed with their logs; then the font
+// and the whole soundtrack, block by block, and the audio device. No shader failure
 // stops it.
 #include "shaders/loading.h"
 
@@ -8,6 +9,8 @@
 #include "launcher/gl.h"
 #include "launcher/log.h"
 #include "launcher/settings.h"
+#include "music/audio.h"
+#include "music/sfxrenderer.h"
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
 #include "timeline/sceneframebuffer.h"
@@ -59,9 +62,15 @@ void runLoadingSequence() {
     uploadFontTexture();
     drawLoadingBar();
 
-    // The soundtrack is rendered here, block by block, once the music renderer exists.
+    initSfxRenderer();
+    drawLoadingBar();
+    for (int block = 0; block < blockCount; block++) {
+        renderSfxBlock(block);
+        drawLoadingBar();
+    }
 
     glUseProgram(0);
+    openWaveOut();
 
-    // The audio device and the MIDI controllers are opened here once they exist.
+    // The MIDI controllers are opened here once they exist.
 }

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "launcher/demowindow.h"
 #include "launcher/glcontext.h"
 
@@ -14,6 +16,10 @@ static PFNGLDELETEPROGRAMPROC deleteProgram;
 void GlTest::SetUpTestSuite() {
     static bool ready = false;
     if (ready) return;
+    // Headless: no X server, and a sound device that plays in real time into nothing
+    // (never ALSA's null device, which SDL drains without pacing).
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Without SDL's handlers a timeout's SIGTERM ends a test that hangs in the driver.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "launcher/settings.h"
+#include "music/sfxrenderer.h"
 #include "shaders/loading.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
@@ -32,7 +33,10 @@ GLuint APIENTRY countCreateProgram() {
 }
 
 void APIENTRY recordUniform1f(GLint location, GLfloat value) {
-    if (location == programTable[LoadingScreenProgram].uniforms[1].location && location >= 0)
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    const ShaderProgram &screen = programTable[LoadingScreenProgram];
+    if ((GLuint)current == screen.handle && location == screen.uniforms[1].location)
         progressUploads.push_back(value);
     realUniform1f(location, value);
 }
@@ -48,8 +52,15 @@ protected:
         }
         loadingProgress = 0.0f;
         demoSettings = DemoSettings();
-        demoSettings.width = 32;  // a tiny loading screen: llvmpipe draws it 50 times
+        demoSettings.width = 32;  // a tiny loading screen: llvmpipe draws it 58 times
         demoSettings.height = 18;
+        // Eight blocks of a stand-in for the music shader that writes silence: the
+        // sequence's steps without synthesising the song.
+        demoSettings.sfxTextureSize = 1024.0f;
+        demoSettings.sfxBlockSize = 1048576;
+        sfxShaderSource =
+            "#version 130\nout vec4 colour;\n"
+            "void main() { colour = vec4(1., 127./255., 1., 127./255.); }\n";
         createShaderCalls = createProgramCalls = 0;
         progressUploads.clear();
         realCreateShader = lf_glCreateShader;
@@ -80,18 +91,40 @@ size_t countOf(const std::string &text, const std::string &part) {
 
 TEST_F(LoadingTest, CleanRunLogsProgressAndCompilesEachSymbolOnce) {
     std::string log = runSequence();
-    EXPECT_EQ(log, "++++ Creating Loading bar.\n++++ Loading bar created.\nfont texture width is: 26\n");
-    EXPECT_EQ(createShaderCalls, SymbolCount);        // symbol 25 too: once, on demand
-    EXPECT_EQ(createProgramCalls, ProgramCount + 1);  // program 0 twice
+    std::string start =
+        "++++ Creating Loading bar.\n++++ Loading bar created.\nfont texture width is: 26\n"
+        "sequence texture width is: 59\n---> SFX shader:\n";
+    EXPECT_EQ(log.substr(0, start.size()), start) << log;
+    std::string end = "++++ SFX shader created.\n"
+                      "Rendering SFX block 0/8 -> 0.000000e+00\n"
+                      "Rendering SFX block 1/8 -> 6.250000e-02\n"
+                      "Rendering SFX block 2/8 -> 1.250000e-01\n"
+                      "Rendering SFX block 3/8 -> 1.875000e-01\n"
+                      "Rendering SFX block 4/8 -> 2.500000e-01\n"
+                      "Rendering SFX block 5/8 -> 3.125000e-01\n"
+                      "Rendering SFX block 6/8 -> 3.750000e-01\n"
+                      "Rendering SFX block 7/8 -> 4.375000e-01\n";
+    ASSERT_GE(log.size(), end.size());
+    EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // The music shader is built apart from the tables: two more objects.
+    EXPECT_EQ(createShaderCalls, SymbolCount + 1);        // symbol 25 too: once, on demand
+    EXPECT_EQ(createProgramCalls, ProgramCount + 1 + 1);  // program 0 twice
 
-    // One frame before the steps, one per compile and link, one after the font.
-    ASSERT_EQ(progressUploads.size(), 1u + SymbolCount + ProgramCount + 1u);
+    // One frame before the steps, one per compile and link, one after the font, one
+    // after the music set-up and one after each block.
+    ASSERT_EQ(progressUploads.size(), 1u + SymbolCount + ProgramCount + 1u + 1u + 8u);
     EXPECT_EQ(progressUploads.front(), 0.0f);
     float afterLinks = 0.0f;
     for (int step = 0; step < SymbolCount + ProgramCount; step++) afterLinks += 1.0f / 235.0f;
     EXPECT_EQ((double)afterLinks, 0.20000004768371582);
     EXPECT_EQ(progressUploads[SymbolCount + ProgramCount], afterLinks);
-    EXPECT_EQ(progressUploads.back(), (float)((double)afterLinks + 0.025));
+    float afterFont = (float)((double)afterLinks + 0.025);
+    EXPECT_EQ(progressUploads[SymbolCount + ProgramCount + 1], afterFont);
+    float afterMusicSetUp = (float)((double)afterFont + 0.025);
+    EXPECT_FLOAT_EQ(afterMusicSetUp, 0.25f);  // up to single-precision rounding
+    EXPECT_EQ(progressUploads[SymbolCount + ProgramCount + 2], afterMusicSetUp);
+    EXPECT_NEAR(progressUploads.back(), 0.75f, 1e-6f);
     EXPECT_EQ(loadingProgress, progressUploads.back());
     for (size_t i = 1; i < progressUploads.size(); i++)
         EXPECT_GT(progressUploads[i], progressUploads[i - 1]) << "frame " << i;
@@ -113,8 +146,8 @@ TEST_F(LoadingTest, BrokenSymbolIsReportedOnceAndEveryProgramThatListsItFails) {
     for (int u = 0; u < programTable[2].uniformCount; u++)
         EXPECT_EQ(programTable[2].uniforms[u].location, -1);
     // The sequence went on to the end.
-    EXPECT_NE(log.find("font texture width is: 26\n"), std::string::npos);
-    EXPECT_EQ(createShaderCalls, SymbolCount);  // the failed symbol is not compiled again
+    EXPECT_NE(log.find("Rendering SFX block 7/8"), std::string::npos);
+    EXPECT_EQ(createShaderCalls, SymbolCount + 1);  // the failed symbol is not compiled again
 }
 
 }  // namespace
