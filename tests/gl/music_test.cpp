@@ -15,6 +15,7 @@
 
 #include "glsl_sources.h"
 #include "launcher/demowindow.h"
+#include "music/score.h"
 #include "tests/gl/glfixture.h"
 
 namespace {
@@ -202,7 +203,8 @@ struct Target {
 class MusicTest : public GlTest {
 protected:
     static GLuint program;
-    static GLuint score;
+    static GLuint score;      // the small score built here
+    static GLuint realScore;  // the song's sequence image
     static std::string log;
 
     static void SetUpTestSuite() {
@@ -227,18 +229,26 @@ protected:
             if (log.empty()) log = "link failed";
         }
         std::vector<uint8_t> image = testScore();
-        glGenTextures(1, &score);
-        glBindTexture(GL_TEXTURE_2D, score);
+        score = uploadScore(image.data());
+        realScore = uploadScore(sequenceImage);
+    }
+
+    static GLuint uploadScore(const unsigned char *image) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 59, 59, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 59, 59, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
         glBindTexture(GL_TEXTURE_2D, 0);
+        return texture;
     }
 
     // One draw of the program over a small target with the block renderer's uniforms;
     // the pixels come back as floats (bytes as 0 to 255), bottom row first.
-    static std::vector<float> draw(int testCase, Target target, float blockOffset, float texSize) {
+    static std::vector<float> draw(int testCase, Target target, float blockOffset, float texSize,
+                                   GLuint sequence = 0) {
         std::vector<float> pixels(size_t(target.width) * target.height * 4, -1.0f);
         EXPECT_EQ(log, "");
         if (!log.empty()) return pixels;
@@ -253,7 +263,7 @@ protected:
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glBindTexture(GL_TEXTURE_2D, score);
+        glBindTexture(GL_TEXTURE_2D, sequence ? sequence : score);
         glViewport(0, 0, target.width, target.height);
         glUseProgram(program);
         glUniform1f(glGetUniformLocation(program, "iSampleRate"), 44100.0f);
@@ -290,6 +300,7 @@ protected:
 
 GLuint MusicTest::program = 0;
 GLuint MusicTest::score = 0;
+GLuint MusicTest::realScore = 0;
 std::string MusicTest::log;
 
 // The two 16-bit words of a texel read back as bytes.
@@ -514,6 +525,19 @@ TEST_F(MusicTest, TheMixDipsBeforeBeat80) {
         EXPECT_NEAR(p[0], factor * plainSineMaster(f, age), 2e-5) << k;
         EXPECT_NEAR(p[1], factor * plainSineMaster(f, age - 0.0002f), 2e-5) << k;
     }
+}
+
+TEST_F(MusicTest, TheSongSoundsThroughoutAndEndsInExactSilence) {
+    // Sixteen frames at a few places in the song, as blocks of N = 512 place them.
+    for (double seconds : {10.0, 60.0, 120.0, 166.0}) {
+        std::vector<float> texels = draw(0, {8, 2, true}, float(std::floor(seconds * 44100)), 512.0f, realScore);
+        int sounding = 0;
+        for (int k = 0; k < 16; k++)
+            for (int word : words(&texels[size_t(k) * 4])) sounding += word != 32767;
+        EXPECT_GT(sounding, 16) << seconds << " s";
+    }
+    std::vector<float> texels = draw(0, {8, 2, true}, 8352000.0f, 512.0f, realScore);
+    for (int k = 0; k < 16; k++) EXPECT_EQ(words(&texels[size_t(k) * 4]), (std::array<int, 2>{32767, 32767}));
 }
 
 TEST(MusicSource, OpensWithACommentAndItsVersionLineAndPassesTheReferenceCompiler) {
