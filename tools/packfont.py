@@ -10,6 +10,8 @@ import struct
 import sys
 from fractions import Fraction
 
+from halfpack import PackError, half_bits, half_value, write_cpp_bytes
+
 # The glyphs, in character-code order, with their numbers of straight and smooth
 # strokes. The counts fix the record offsets and with them the whole layout.
 GLYPHS = [
@@ -53,8 +55,7 @@ GRID = Fraction(1, 20)          # every coordinate is a multiple of 0.05
 SQUARE = Fraction(3, 4)         # and lies in [-0.75, 0.75]
 
 
-class FontError(Exception):
-    pass
+FontError = PackError
 
 
 def fail(message):
@@ -119,20 +120,8 @@ def parse_coordinate(field, where):
     return value
 
 
-def half_bits(value):
-    """The bit pattern of the half float nearest to value (a Fraction)."""
-    bits = struct.unpack("<H", struct.pack("<e", float(value)))[0]
-    # float() rounds once on the way; make sure no neighbour of the result is nearer.
-    error = abs(half_value(bits) - value)
-    for neighbour in (bits - 1, bits + 1):
-        if 0 <= neighbour < 0x7C00 or 0x8000 <= neighbour < 0xFC00:
-            if abs(half_value(neighbour) - value) < error:
-                fail(f"{float(value)} does not round to the nearest half float")
-    return bits
 
 
-def half_value(bits):
-    return Fraction(struct.unpack("<e", struct.pack("<H", bits))[0])
 
 
 def integral(value):
@@ -218,24 +207,9 @@ def pack(glyphs, strings):
 
 def write_cpp(values, source_path, output_path):
     data = b"".join(struct.pack("<H", half_bits(value)) for value in values)
-    data += bytes(TEXTURE_BYTES - len(data))
-    rows = []
-    for start in range(0, len(data), 16):
-        rows.append("    " + ", ".join(f"0x{byte:02x}" for byte in data[start:start + 16]) + ",")
-    text = (f"// Generated at build time from {os.path.basename(source_path)} by packfont.py; do not edit.\n"
-            f"// {VALUE_COUNT} little-endian half floats, then zeros up to {TEXTURE_BYTES} bytes.\n"
-            f"extern const unsigned char fontData[{TEXTURE_BYTES}] = {{\n"
-            + "\n".join(rows) + "\n};\n")
-    # Left untouched when nothing changed, so that nothing is rebuilt.
-    try:
-        with open(output_path, encoding="utf-8") as old:
-            if old.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(output_path + ".new", "w", encoding="utf-8") as new:
-        new.write(text)
-    os.replace(output_path + ".new", output_path)
+    comment = (f"// Generated at build time from {os.path.basename(source_path)} by packfont.py; do not edit.\n"
+               f"// {VALUE_COUNT} little-endian half floats, then zeros up to {TEXTURE_BYTES} bytes.\n")
+    write_cpp_bytes("fontData", data, TEXTURE_BYTES, comment, output_path)
 
 
 def main(argv):

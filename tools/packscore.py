@@ -11,6 +11,8 @@ import struct
 import sys
 from fractions import Fraction
 
+from halfpack import PackError, half_bits, half_value, write_cpp_bytes
+
 NTRK, NMOD, NPTN, NNOT, NDRM = 13, 137, 28, 879, 49
 DRUM_INSTRUMENT = 121
 IMAGE_WIDTH = 59                                  # texels
@@ -164,30 +166,15 @@ STEPS_PER_BEAT = 12
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 
-class ScoreError(Exception):
-    pass
+ScoreError = PackError
 
 
 def fail(message):
     raise ScoreError(message)
 
 
-def half_bits(value):
-    """The bit pattern of the half float nearest to value (a Fraction)."""
-    if abs(value) >= 65520:
-        fail(f"{float(value)} is too large for a half float")
-    bits = struct.unpack("<H", struct.pack("<e", float(value)))[0]
-    # float() rounds once on the way; make sure no neighbour of the result is nearer.
-    error = abs(half_value(bits) - value)
-    for neighbour in (bits - 1, bits + 1):
-        if 0 <= neighbour < 0x7C00 or 0x8000 <= neighbour < 0xFC00:
-            if abs(half_value(neighbour) - value) < error:
-                fail(f"{float(value)} does not round to the nearest half float")
-    return bits
 
 
-def half_value(bits):
-    return Fraction(struct.unpack("<e", struct.pack("<H", bits))[0])
 
 
 def stored(value):
@@ -550,25 +537,10 @@ def pack(score):
 
 def write_cpp(words, source_path, output_path):
     data = b"".join(struct.pack("<H", bits) for bits in words)
-    data += bytes(IMAGE_BYTES - len(data))
-    rows = []
-    for start in range(0, len(data), 16):
-        rows.append("    " + ", ".join(f"0x{byte:02x}" for byte in data[start:start + 16]) + ",")
-    text = (f"// Generated at build time from {os.path.basename(source_path)} by packscore.py; do not edit.\n"
-            f"// {SCORE_WORDS} little-endian half floats, then zeros up to {IMAGE_BYTES} bytes "
-            f"({IMAGE_WIDTH} x {IMAGE_WIDTH} RGBA8 texels).\n"
-            f"extern const unsigned char sequenceImage[{IMAGE_BYTES}] = {{\n"
-            + "\n".join(rows) + "\n};\n")
-    # Left untouched when nothing changed, so that nothing is rebuilt.
-    try:
-        with open(output_path, encoding="utf-8") as old:
-            if old.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(output_path + ".new", "w", encoding="utf-8") as new:
-        new.write(text)
-    os.replace(output_path + ".new", output_path)
+    comment = (f"// Generated at build time from {os.path.basename(source_path)} by packscore.py; do not edit.\n"
+               f"// {SCORE_WORDS} little-endian half floats, then zeros up to {IMAGE_BYTES} bytes "
+               f"({IMAGE_WIDTH} x {IMAGE_WIDTH} RGBA8 texels).\n")
+    write_cpp_bytes("sequenceImage", data, IMAGE_BYTES, comment, output_path)
 
 
 def main(argv):
