@@ -41,8 +41,14 @@ def read_tempo(score):
     """The tempo map as (beat, time, beats per second) rows; the last row starts no segment."""
     rows = []
     for fields, number in score["tempo"]:
-        beat, time = float(fields[0]), float(fields[1])
-        bps = float(fields[2]) if len(fields) > 2 else None
+        try:
+            beat, time = float(fields[0]), float(fields[1])
+            bps = float(fields[2]) if len(fields) > 2 else None
+        except ValueError:
+            raise StatsError(f"line {number}: a tempo row is beat, time (s), beats per second")
+        if rows and (time <= rows[-1][1] or rows[-1][2] is None or rows[-1][2] <= 0):
+            raise StatsError(f"line {number}: tempo rows need rising times and, but for the "
+                             f"last row, beats per second above 0")
         rows.append((beat, time, bps))
     if len(rows) < 2 or rows[0][1] != 0:
         raise StatsError("the tempo map must start at 0 s and have two rows or more")
@@ -117,9 +123,9 @@ def format_level(value):
 def report(wav_path, score_path):
     try:
         score = packscore.parse_score(score_path)
-    except packscore.ScoreError as error:
+        tempo = read_tempo(score)
+    except (packscore.ScoreError, StatsError) as error:
         raise StatsError(f"{score_path}: {error}")
-    tempo = read_tempo(score)
     samples = read_wav(wav_path)
     frames = len(samples) // 2
     length = frames / RATE

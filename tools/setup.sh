@@ -11,7 +11,7 @@ packages=(g++ cmake ninja-build pkg-config python3 libgl-dev libgl1-mesa-dri lib
           libsdl2-dev libgtk-3-dev libasound2-dev)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux glslang-tools
-             g++-mingw-w64-x86-64 mingw-w64 wine wine64)
+             g++-mingw-w64-x86-64 mingw-w64 wine wine64 sox)
 fi
 
 missing=()
