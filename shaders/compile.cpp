@@ -7,18 +7,29 @@
 #include "launcher/log.h"
 #include "shaders/shadertables.h"
 
+// The info log of a shader or program object in a zero-filled buffer that the caller
+// owns; one byte more than GL's length keeps the text terminated if GL reports 0.
+static char *readShaderLog(GLuint shader, GLint *logLength) {
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, logLength);
+    char *log = (char *)calloc(*logLength + 1, 1);
+    glGetShaderInfoLog(shader, *logLength, nullptr, log);
+    return log;
+}
+
+static char *readProgramLog(GLuint program, GLint *logLength) {
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, logLength);
+    char *log = (char *)calloc(*logLength + 1, 1);
+    glGetProgramInfoLog(program, *logLength, nullptr, log);
+    return log;
+}
+
 void compileSymbol(ShaderSymbol &symbol) {
     if (symbol.handle != 0) return;
     GLuint shader = glCreateShader(symbol.stage);
     glShaderSource(shader, 1, &symbol.source, nullptr);
     glCompileShader(shader);
     glGetShaderiv(shader, GL_COMPILE_STATUS, &symbol.compileStatus);
-    if (symbol.compileStatus != 1) {
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &symbol.logLength);
-        // One byte more than GL asks for keeps the text terminated if it reports 0.
-        symbol.log = (char *)calloc(symbol.logLength + 1, 1);
-        glGetShaderInfoLog(shader, symbol.logLength, nullptr, symbol.log);
-    }
+    if (symbol.compileStatus != 1) symbol.log = readShaderLog(shader, &symbol.logLength);
     symbol.handle = shader;
 }
 
@@ -31,11 +42,7 @@ void linkProgram(ShaderProgram &program, ShaderSymbol *symbols) {
     }
     glLinkProgram(object);
     glGetProgramiv(object, GL_LINK_STATUS, &program.linkStatus);
-    if (program.linkStatus != 1) {
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &program.logLength);
-        program.log = (char *)calloc(program.logLength + 1, 1);
-        glGetProgramInfoLog(object, program.logLength, nullptr, program.log);
-    }
+    if (program.linkStatus != 1) program.log = readProgramLog(object, &program.logLength);
     for (int i = 0; i < program.uniformCount; i++)
         program.uniforms[i].location = glGetUniformLocation(object, program.uniforms[i].name);
     program.handle = object;
@@ -57,9 +64,7 @@ void debugShader(uint32_t shader) {
         return;
     }
     GLint logLength = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-    char *log = (char *)calloc(logLength + 1, 1);
-    glGetShaderInfoLog(shader, logLength, nullptr, log);
+    char *log = readShaderLog(shader, &logLength);
     printFailure(logLength, log);
 }
 
@@ -72,8 +77,6 @@ void debugProgram(uint32_t program) {
         return;
     }
     GLint logLength = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-    char *log = (char *)calloc(logLength + 1, 1);
-    glGetProgramInfoLog(program, logLength, nullptr, log);
+    char *log = readProgramLog(program, &logLength);
     printFailure(logLength, log);
 }
