@@ -1,0 +1,3 @@
+#include "midi/controllers.h"
+
+ControllerValues controllerValues = {};
