@@ -1,6 +1,7 @@
-// lumenfalls-picture: renders the loading screen, or any fragment shader with library
-// symbols, on a headless GL context (SDL's offscreen driver) into a PNG, so that a
-// shader can be looked at without running the demo. tools/pictures.sh makes docs/ with it.
+// lumenfalls-picture: renders the loading screen, moments of the demo through its whole
+// pass chain, or any fragment shader with library symbols, on a headless GL context
+// (SDL's offscreen driver) into PNGs, so that a shader can be looked at without
+// running the demo. tools/pictures.sh makes docs/ with it.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -18,7 +19,10 @@
 #include "launcher/gl.h"
 #include "launcher/glcontext.h"
 #include "shaders/fonttexture.h"
+#include "launcher/settings.h"
 #include "shaders/shadertables.h"
+#include "timeline/frame.h"
+#include "timeline/sceneframebuffer.h"
 #include "tools/headless.h"
 
 struct PictureOptions {
@@ -32,14 +36,23 @@ struct PictureOptions {
     int width = 1280;          // pixels
     int height = 720;          // pixels
     int draws = 1;             // draws of the same picture, each timed; the last is saved
-    const char *outPath = nullptr;
+    std::vector<double> frames;  // demo times of --frame, seconds
+    int fsaa = 36;               // anti-aliasing samples of the frames
+    int debugDisplay = 0;        // 1: the frames show the debug display
+    std::vector<const char *> outPaths;  // one per picture, in order
 };
 
 static const char *const usage =
     "usage: lumenfalls-picture --loading PROGRESS [--size WxH] [--draws N] --out FILE.png\n"
+    "       lumenfalls-picture --frame T [--frame T ...] [--fsaa N] [--debug-display]\n"
+    "                          [--size WxH] --out FILE.png [--out FILE.png ...]\n"
     "       lumenfalls-picture --shader FILE.frag [--with SYMBOL ...] [--font] [--time T]\n"
     "                          [--size WxH] [--draws N] --out FILE.png\n"
     "  --loading PROGRESS  the loading screen with iProgress = PROGRESS (0 to 0.75 in the demo)\n"
+    "  --frame T           the demo at time T seconds, scene and all passes; the n-th --frame\n"
+    "                      goes to the n-th --out\n"
+    "  --fsaa N            anti-aliasing samples of the frames: 1, 4, 9, 16, 25 or 36 (default 36)\n"
+    "  --debug-display     the frames show the debug display, as after the Enter key\n"
     "  --shader FILE.frag  a fragment shader; iResolution and iTime are set if it has them\n"
     "  --with SYMBOL       also link library symbol SYMBOL (0 to 35), as often as needed\n"
     "  --font              the font texture on unit 1 as iFont, with iFontWidth = 26\n"
@@ -81,6 +94,10 @@ static bool parseOptions(int argc, char **argv, PictureOptions &options) {
             options.font = 1;
             continue;
         }
+        if (!strcmp(option, "--debug-display")) {
+            options.debugDisplay = 1;
+            continue;
+        }
         if (i + 1 >= argc) {
             fail("%s needs a value", option);
             fputs(usage, stderr);
@@ -107,8 +124,17 @@ static bool parseOptions(int argc, char **argv, PictureOptions &options) {
                  options.height <= 16384;
         } else if (!strcmp(option, "--draws")) {
             ok = parseInt(value, 1, 1000, options.draws);
+        } else if (!strcmp(option, "--frame")) {
+            char *end = nullptr;
+            options.frames.push_back(strtod(value, &end));
+            ok = end != value && *end == '\0';
+        } else if (!strcmp(option, "--fsaa")) {
+            ok = parseInt(value, 1, 36, options.fsaa);
+            int root = 1;
+            while (root * root < options.fsaa) root++;
+            ok = ok && root * root == options.fsaa && root <= 6;
         } else if (!strcmp(option, "--out")) {
-            options.outPath = value;
+            options.outPaths.push_back(value);
         } else {
             fail("unknown option %s", option);
             fputs(usage, stderr);
@@ -121,12 +147,18 @@ static bool parseOptions(int argc, char **argv, PictureOptions &options) {
         }
     }
     const char *problem = nullptr;
-    if (options.loading == (options.shaderPath != nullptr))
-        problem = "give exactly one of --loading and --shader";
-    else if (!options.outPath)
-        problem = "--out is missing";
-    else if (options.loading && (!options.symbols.empty() || options.font || options.timeGiven))
+    const int modes = options.loading + (options.shaderPath != nullptr) + !options.frames.empty();
+    const size_t pictures = options.frames.empty() ? 1 : options.frames.size();
+    if (modes != 1)
+        problem = "give exactly one of --loading, --shader and --frame";
+    else if (options.outPaths.size() != pictures)
+        problem = "give one --out for each picture";
+    else if (!options.shaderPath && (!options.symbols.empty() || options.font || options.timeGiven))
         problem = "--with, --font and --time belong to --shader";
+    else if (options.frames.empty() && (options.debugDisplay || options.fsaa != 36))
+        problem = "--fsaa and --debug-display belong to --frame";
+    else if (!options.frames.empty() && options.draws != 1)
+        problem = "--draws belongs to --loading and --shader";
     if (problem) {
         fail("%s", problem);
         fputs(usage, stderr);
@@ -273,11 +305,47 @@ static bool savePng(int width, int height, const char *path) {
     return true;
 }
 
+// Builds every shader and render target as the loading sequence does, at the
+// picture's size, then renders each frame through the demo's pass chain.
+static int renderFrames(const PictureOptions &options, GLuint framebuffer) {
+    demoSettings.width = options.width;
+    demoSettings.height = options.height;
+    demoSettings.fsaa = options.fsaa;
+    showDebugInfo = options.debugDisplay;
+    for (ShaderSymbol &symbol : symbolTable) compileSymbol(symbol);
+    for (ShaderProgram &program : programTable) linkProgram(program, symbolTable);
+    for (int p = 0; p < ProgramCount; p++)
+        if (programTable[p].linkStatus != 1) {
+            fail("program %d does not link:\n%s", p, programTable[p].log);
+            return 1;
+        }
+    uploadFontTexture();
+    createSceneFramebuffer();
+    for (size_t i = 0; i < options.frames.size(); i++) {
+        auto start = std::chrono::steady_clock::now();
+        renderFrame(options.frames[i], framebuffer);
+        glFinish();
+        double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        if (!savePng(options.width, options.height, options.outPaths[i])) return 1;
+        printf("frame at %g s in %.1f ms: wrote %s\n", options.frames[i], milliseconds,
+               options.outPaths[i]);
+    }
+    return 0;
+}
+
 int main(int argc, char **argv) {
     PictureOptions options;
     if (!parseOptions(argc, argv, options)) return 2;
     if (!openHeadlessContext()) return 1;
     if (!bindPictureFramebuffer(options.width, options.height)) return 1;
+    if (!options.frames.empty()) {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        return renderFrames(options, (GLuint)framebuffer);
+    }
     GLuint program = options.loading ? linkLoadingScreen() : linkShaderFile(options);
     if (!program) return 1;
     if (options.font) {
@@ -301,7 +369,7 @@ int main(int argc, char **argv) {
         printf("draw %d at %dx%d: %.1f ms\n", draw, options.width, options.height, milliseconds);
     }
     glUseProgram(0);
-    if (!savePng(options.width, options.height, options.outPath)) return 1;
-    printf("wrote %s\n", options.outPath);
+    if (!savePng(options.width, options.height, options.outPaths[0])) return 1;
+    printf("wrote %s\n", options.outPaths[0]);
     return 0;
 }

@@ -25,6 +25,30 @@ done
 
 # Further pictures: add one `picture ... FILE.png` line each below this one.
 
+# The contact sheet of the frame: one moment of each of the ten scene intervals through
+# the whole pass chain at 640x360, the debug display on in "Branch II", and the opening
+# card in the first. Each frame is also kept as frames/NN-SECONDS.png in a temporary folder.
+frames=$(mktemp -d)
+trap 'rm -rf "$frames"' EXIT
+moments=(12 45 80 105 135 147.5 153 159 165 178)
+names=("Forest Mountains" "Forest Inside" "Branch" "Mountains" "Greetings" "Flowers"
+       "Forest Mountains II" "Forest Inside II" "Branch II" "Mountains II")
+arguments=()
+for k in 0 1 2 3 4 5 6 7 9; do
+  arguments+=(--frame "${moments[$k]}" --out "$frames/$k.png")
+done
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --size 640x360 \
+  "${arguments[@]}" > /dev/null
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --size 640x360 \
+  --debug-display --frame "${moments[8]}" --out "$frames/8.png" > /dev/null
+labelled=()
+for k in 0 1 2 3 4 5 6 7 8 9; do
+  labelled+=(-label "${names[$k]}, ${moments[$k]} s" "$frames/$k.png")
+done
+montage -background '#202020' -fill '#e0e0e0' -pointsize 14 "${labelled[@]}" \
+  -tile 2x5 -geometry 480x270+6+6 "$docs/frame-sheet.png"
+echo "docs/frame-sheet.png"
+
 # The font chart: every glyph and every string of the packed font (symbols: rshort,
 # rfloat, dbox, dlinesegment, stroke, smoothmin, dglyph, dstring, dint).
 picture --shader "$top/tools/fontchart.frag" --font --with 21 --with 19 --with 3 --with 11 \

@@ -98,45 +98,58 @@ RenderedImage GlTest::renderFragmentShader(const std::string &source, int width,
     return renderProgram({source}, width, height, {}, clearColour);
 }
 
-RenderedImage GlTest::renderProgram(const std::vector<std::string> &sources, int width, int height,
-                                    const std::function<void(GLuint program)> &setUniforms,
-                                    float clearColour) {
-    RenderedImage image;
-    image.width = width;
-    image.height = height;
-
-    GLuint texture = 0, framebuffer = 0;
+FloatTarget makeFloatTarget(int width, int height) {
+    FloatTarget target;
     glActiveTexture(GL_TEXTURE0);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenTextures(1, &target.texture);
+    glBindTexture(GL_TEXTURE_2D, target.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        image.log = "framebuffer incomplete";
-
-    LinkedProgram linked = linkSources(sources);
-    image.log += linked.log;
-
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    target.complete = checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glViewport(0, 0, width, height);
+    return target;
+}
+
+void deleteFloatTarget(const FloatTarget &target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    deleteFramebuffers(1, &target.framebuffer);
+    glDeleteTextures(1, &target.texture);
+}
+
+RenderedImage readFloatPixels(int x, int y, int width, int height) {
+    RenderedImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(size_t(width) * height * 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_FLOAT, image.rgba.data());
+    return image;
+}
+
+RenderedImage GlTest::renderProgram(const std::vector<std::string> &sources, int width, int height,
+                                    const std::function<void(GLuint program)> &setUniforms,
+                                    float clearColour) {
+    FloatTarget target = makeFloatTarget(width, height);
+    LinkedProgram linked = linkSources(sources);
+    std::string log = target.complete ? "" : "framebuffer incomplete";
+    log += linked.log;
+
     glClearColor(clearColour, clearColour, clearColour, clearColour);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (image.log.empty()) {
+    if (log.empty()) {
         glUseProgram(linked.program);
         if (setUniforms) setUniforms(linked.program);
         drawFullscreenQuad();
         glUseProgram(0);
     }
-    image.rgba.resize(size_t(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, image.rgba.data());
+    RenderedImage image = readFloatPixels(0, 0, width, height);
+    image.log = log;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    deleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
+    deleteFloatTarget(target);
     deleteLinked(linked);
     return image;
 }

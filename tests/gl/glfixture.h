@@ -1,6 +1,7 @@
 // GL test fixture: one headless compatibility context (SDL's offscreen driver on
-// llvmpipe, no X server) for the whole test program, and a helper that renders a
-// fragment shader into a small float framebuffer and returns its pixels.
+// llvmpipe, no X server) for the whole test program, a helper that renders a
+// fragment shader into a small float framebuffer and returns its pixels, and that
+// framebuffer's pieces for tests that draw linked programs themselves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,23 @@ struct RenderedImage {
 
     const float *pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
+
+// A GL_RGBA32F texture (nearest filtering) attached to a framebuffer: a render target that
+// keeps values outside [0, 1], so that a shader writing them shows.
+struct FloatTarget {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    bool complete = false;  // the framebuffer is complete
+};
+
+// Makes a width x height float target and leaves it bound, with the viewport on all of it;
+// the active texture unit is 0 afterwards.
+FloatTarget makeFloatTarget(int width, int height);
+// Binds the default framebuffer again and deletes the target's objects.
+void deleteFloatTarget(const FloatTarget &target);
+// The RGBA floats of a rectangle of the bound framebuffer, from its bottom-left corner
+// (pixels), bottom row first.
+RenderedImage readFloatPixels(int x, int y, int width, int height);
 
 class GlTest : public ::testing::Test {
 protected:

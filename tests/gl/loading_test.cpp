@@ -71,6 +71,8 @@ protected:
         lf_glUniform1f = recordUniform1f;
     }
     void TearDown() override {
+        // Later tests in this process compile the symbols afresh, not this test's failures.
+        for (ShaderSymbol &symbol : symbolTable) symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
         lf_glCreateShader = realCreateShader;
         lf_glCreateProgram = realCreateProgram;
         lf_glUniform1f = realUniform1f;
