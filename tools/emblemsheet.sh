@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Renders the sheet of the seven greeting emblems of the Greetings scene large into a PNG:
+# the scene's source with its main renamed, followed by the sheet's own main
+# (tools/emblemsheet.frag), drawn once with lumenfalls-picture.
+# Usage: tools/emblemsheet.sh BUILD_DIR OUT.png [TIME]
+#   BUILD_DIR  a build folder holding lumenfalls-picture (built here if missing)
+#   TIME       the scene time in seconds that moves the fifth emblem (default 2)
+set -euo pipefail
+if [ $# -lt 2 ]; then
+  echo "usage: $0 BUILD_DIR OUT.png [TIME]" >&2
+  exit 2
+fi
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$1
+out=$2
+time=${3:-2}
+
+[ -x "$build/lumenfalls-picture" ] || cmake --build "$build" --target lumenfalls-picture > /dev/null
+
+sheet=$(mktemp --suffix=.frag)
+trap 'rm -f "$sheet"' EXIT
+# Exactly one main in the scene source is expected; stop rather than draw a wrong sheet.
+if [ "$(grep -c '^void main()' "$top/glsl/scenes/greetings.frag")" != 1 ]; then
+  echo "$0: glsl/scenes/greetings.frag has no single 'void main()' line" >&2
+  exit 1
+fi
+sed 's/^void main()/void greetingsMain()/' "$top/glsl/scenes/greetings.frag" > "$sheet"
+cat "$top/tools/emblemsheet.frag" >> "$sheet"
+
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --shader "$sheet" \
+  --time "$time" --size 1400x700 --out "$out" > /dev/null
+echo "$out"
