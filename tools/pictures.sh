@@ -25,6 +25,30 @@ done
 
 # Further pictures: add one `picture ... FILE.png` line each below this one.
 
+# Each scene at three moments of its interval through the whole pass chain, 640x360.
+scenes=(forestmountains:7:20:29.5 forestinside:36:50:64 branch:70:80:91 mountains:96:108:121
+        greetings:125.2:129.8:133.5 flowers:145.3:147.6:150)
+arguments=()
+for entry in "${scenes[@]}"; do
+  IFS=: read -r name first second third <<< "$entry"
+  for moment in "$first" "$second" "$third"; do
+    arguments+=(--frame "$moment" --out "$docs/scene-$name-$moment.png")
+  done
+done
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --size 640x360 \
+  "${arguments[@]}" | sed -n 's/.*wrote \(.*\)$/\1/p' | sed "s|^$top/||"
+
+# The emblem scene, which the timeline never shows, at three of its own times (symbols:
+# scale, dbox3, rot3, stroke, add, dboxemblem, normal).
+for moment in 5 7 8.5; do
+  picture --shader "$top/glsl/scenes/emblem.frag" --with 22 --with 5 --with 20 --with 24 \
+    --with 0 --with 4 --with 17 --time "$moment" --size 640x360 "scene-emblem-$moment.png"
+done
+
+# The seven greeting emblems, large.
+bash "$top/tools/emblemsheet.sh" "$build" "$docs/greeting-emblems.png" > /dev/null
+echo "docs/greeting-emblems.png"
+
 # The contact sheet of the frame: one moment of each of the ten scene intervals through
 # the whole pass chain at 640x360, the debug display on in "Branch II", and the opening
 # card in the first. Each frame is also kept as frames/NN-SECONDS.png in a temporary folder.
@@ -45,7 +69,7 @@ labelled=()
 for k in 0 1 2 3 4 5 6 7 8 9; do
   labelled+=(-label "${names[$k]}, ${moments[$k]} s" "$frames/$k.png")
 done
-montage -background '#202020' -fill '#e0e0e0' -pointsize 14 "${labelled[@]}" \
+montage -font DejaVu-Sans -background '#202020' -fill '#e0e0e0' -pointsize 14 -depth 8 "${labelled[@]}" \
   -tile 2x5 -geometry 480x270+6+6 "$docs/frame-sheet.png"
 echo "docs/frame-sheet.png"
 

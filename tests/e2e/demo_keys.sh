@@ -7,6 +7,10 @@ e2e_init "$@"
 
 e2e_start_program
 e2e_wait_window "$SETTINGS_TITLE"
+# Scene "Branch", the quickest to draw on a software renderer: every ping below waits
+# for a turn of the main loop, which waits for a frame.
+e2e_scroll "$E2E_WINDOW" "$SCENE_ARROW_X" "$SCENE_ARROW_Y" down 2
+e2e_ping "$E2E_WINDOW" 1
 e2e_click "$E2E_WINDOW" "$OFFEND_X" "$OFFEND_Y"
 
 e2e_wait_demo

@@ -27,8 +27,10 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 SETTINGS_TITLE="Lumenfalls/Velomir"
 DEMO_TITLE=":: Velomir :: GO - MAKE A DEMO ::"
-SCREEN_WIDTH=800
-SCREEN_HEIGHT=600
+# The screen's size, which is also the demo's only display mode; a test may set its own
+# (the settings window at 200,200 needs 500x560 to be clicked everywhere).
+SCREEN_WIDTH=${E2E_SCREEN_WIDTH:-800}
+SCREEN_HEIGHT=${E2E_SCREEN_HEIGHT:-600}
 
 E2E_WORK=""
 E2E_XVFB_PID=""
