@@ -7,6 +7,7 @@ add_executable(lumenfalls WIN32
   platform/win32/audio.cpp
   platform/win32/console.cpp
   platform/win32/display.cpp
+  platform/win32/midi.cpp
   platform/win32/process.cpp
   platform/win32/settings.cpp
 )

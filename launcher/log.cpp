@@ -2,6 +2,7 @@
 // without clean-up (Escape, the end of the demo) and no line may be lost.
 #include "launcher/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,8 @@
 #include "platform/platform.h"
 
 // 1 while the log stands at the start of a line; some log texts run on into the next.
-static int logAtLineStart = 1;
+// Atomic: the MIDI callbacks log from their own thread.
+static std::atomic<int> logAtLineStart{1};
 
 static void logWrite(const char *text) {
     size_t length = strlen(text);

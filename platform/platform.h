@@ -118,18 +118,38 @@ void platformAudioRestart();
 
 // ---- MIDI (midi.cpp) -----------------------------------------------------------
 
-// Receives each short message packed as status | data1 << 8 | data2 << 16 and the
-// milliseconds since the device was started.
-typedef void (*PlatformMidiCallback)(uint32_t message, uint32_t milliseconds);
+// An open MIDI device as the system names it (HMIDIIN or HMIDIOUT on Windows).
+typedef struct PlatformMidiDevice *PlatformMidiHandle;
+
+// The calling convention of the system's callbacks (CALLBACK on Windows).
+#ifdef _WIN32
+#define PLATFORM_CALLBACK __stdcall
+#else
+#define PLATFORM_CALLBACK
+#endif
+
+// The callback's message for a short message received (MIM_DATA); the system may
+// call with others (open, close, long data, errors), which carry no short message.
+enum { PlatformMidiData = 0x3C3 };
+
+// An input device's callback, in the form winmm calls it: the device, the message,
+// the instance data given at open (always 0 here), then for PlatformMidiData the
+// short message packed as status | data1 << 8 | data2 << 16 and the milliseconds
+// since the device was started. On Windows the backend hands it to winmm as it is.
+typedef void(PLATFORM_CALLBACK *PlatformMidiInProc)(PlatformMidiHandle device, unsigned message,
+                                                    uintptr_t instance, uintptr_t param1,
+                                                    uintptr_t param2);
 
 int platformMidiInCount();
 // Copies the product name of input device index into name; 0 on success.
 int platformMidiInName(int index, char *name, int nameSize);
-// Opens input device index with its callback and starts it; 0 on success.
-int platformMidiInOpen(int index, PlatformMidiCallback callback);
+// Opens input device index with its callback and instance data 0, then starts it;
+// 0 on success. The device stays open and started until the process ends.
+int platformMidiInOpen(int index, PlatformMidiInProc callback);
 int platformMidiOutCount();
 int platformMidiOutName(int index, char *name, int nameSize);
-int platformMidiOutOpen(int index);
+// Opens output device index into *device, without a callback; 0 on success.
+int platformMidiOutOpen(int index, PlatformMidiHandle *device);
 
 // ---- Process (process.cpp) -----------------------------------------------------
 

@@ -1,14 +1,15 @@
 // The loading sequence: the loading-screen program is linked first so that progress
 // shows at once; then all symbols are compiled and all programs linked, one loading
 // screen frame after each, and the failures printed with their logs; then the font
-// and the whole soundtrack, block by block, and the audio device. No shader failure
-// stops it.
+// and the whole soundtrack, block by block, the audio device and the MIDI
+// controllers. No shader failure stops it.
 #include "shaders/loading.h"
 
 #include "launcher/demowindow.h"
 #include "launcher/gl.h"
 #include "launcher/log.h"
 #include "launcher/settings.h"
+#include "midi/controllers.h"
 #include "music/audio.h"
 #include "music/sfxrenderer.h"
 #include "shaders/fonttexture.h"
@@ -72,5 +73,6 @@ void runLoadingSequence() {
     glUseProgram(0);
     openWaveOut();
 
-    // The MIDI controllers are opened here once they exist.
+    // Last, so that no MIDI callback runs while loading.
+    openMidiControllers();
 }

@@ -41,8 +41,8 @@ struct FakePlatform {
     const int16_t *audioSamples = nullptr;           // the buffer handed to platformAudioWrite
     uint32_t audioFrames = 0;                        // its length in sample frames
     int audioPaused = 0;
-    std::map<int, PlatformMidiCallback> midiInCallbacks;  // by device index
-    std::vector<int> midiOutOpened;
+    std::map<int, PlatformMidiInProc> midiInCallbacks;  // opened input devices, by index
+    std::vector<int> midiOutOpened;                     // opened output devices, in order
     std::vector<std::string> errors;                 // texts given to platformShowError
 };
 

@@ -15,7 +15,7 @@ int platformMidiInName(int index, char *name, int nameSize) {
     return copyName(fakePlatform.midiInNames, index, name, nameSize);
 }
 
-int platformMidiInOpen(int index, PlatformMidiCallback callback) {
+int platformMidiInOpen(int index, PlatformMidiInProc callback) {
     fakePlatform.midiInCallbacks[index] = callback;
     return 0;
 }
@@ -26,7 +26,10 @@ int platformMidiOutName(int index, char *name, int nameSize) {
     return copyName(fakePlatform.midiOutNames, index, name, nameSize);
 }
 
-int platformMidiOutOpen(int index) {
+// Output device index becomes the handle index + 1, so a test can tell which
+// device a handle names and a null handle means none was opened.
+int platformMidiOutOpen(int index, PlatformMidiHandle *device) {
     fakePlatform.midiOutOpened.push_back(index);
+    *device = reinterpret_cast<PlatformMidiHandle>((uintptr_t)index + 1);
     return 0;
 }
