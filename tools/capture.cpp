@@ -1,127 +1,327 @@
-// lumenfalls-capture: renders the demo's output without a window. For now the
-// soundtrack: --audio-only runs the music part of the loading sequence on a headless
-// GL context and writes the sample buffer as a 44.1 kHz 16-bit stereo WAV file.
+// lumenfalls-capture: renders the demo frame-exactly without a window. It runs the
+// loading sequence's steps on a headless GL context, renders the soundtrack blocks that
+// cover the captured span, then every frame at its exact demo time through the demo's
+// own pass chain, and writes a video (through ffmpeg), numbered PNG frames, a WAV file
+// or one still picture.
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "launcher/demowindow.h"
+#include "launcher/gl.h"
 #include "launcher/settings.h"
 #include "music/sfxrenderer.h"
+#include "shaders/shadertables.h"
+#include "timeline/frame.h"
+#include "tools/captureencoder.h"
+#include "tools/capturefiles.h"
+#include "tools/captureoptions.h"
+#include "tools/captureprogress.h"
+#include "tools/capturereadback.h"
 #include "tools/headless.h"
 
 static const char *const usage =
-    "usage: lumenfalls-capture --audio-only FILE.wav [--sfx-size N] [--mute]\n"
-    "  --audio-only FILE.wav  render the soundtrack and write it as a WAV file\n"
-    "  --sfx-size N           edge of the music render texture: 128, 256, 512 (default) or 1024\n"
-    "  --mute                 render as the demo does when muted (silence)\n";
+    "usage: lumenfalls-capture --out FILE.mkv|FILE.mp4|FOLDER [--size WxH] [--fps N]\n"
+    "                          [--from T|SCENE] [--to T|SCENE] [--fsaa N] [--sfx-size N]\n"
+    "                          [--mute] [--debug-display]\n"
+    "       lumenfalls-capture --audio-only FILE.wav [--from T|SCENE] [--to T|SCENE]\n"
+    "                          [--sfx-size N] [--mute]\n"
+    "       lumenfalls-capture --png FILE.png --frame T [--size WxH] [--fsaa N] [--debug-display]\n"
+    "       lumenfalls-capture --png FILE.png --program emblem --time T [--size WxH]\n"
+    "  --out FILE.mkv       a video: H.264 with the soundtrack in FLAC (.mkv) or AAC (.mp4),\n"
+    "                       made by ffmpeg\n"
+    "  --out FOLDER         numbered frames frame000000.png, ... and soundtrack.wav, which is\n"
+    "                       written last\n"
+    "  --audio-only FILE    the soundtrack as a 44.1 kHz 16-bit stereo WAV file: the whole\n"
+    "                       rendered song, or the span of --from and --to\n"
+    "  --png FILE --frame T one picture of the demo at time T seconds\n"
+    "  --program emblem     the emblem scene, which the demo never shows, at its time --time T\n"
+    "  --size WxH           picture size in pixels (default 1280x720)\n"
+    "  --fps N              frames per second (default 60); frame i shows time from + i / N\n"
+    "  --from T|SCENE       first frame's time in seconds, or a scene of the settings window's\n"
+    "                       Scene box, e.g. \"Forest Mountains II\" (default 0)\n"
+    "  --to T|SCENE         the capture ends before this time (default 188, the demo's end)\n"
+    "  --fsaa N             anti-aliasing samples: 1, 4, 9, 16, 25 or 36 (default 36)\n"
+    "  --sfx-size N         edge of the music render texture: 128, 256, 512 (default) or 1024\n"
+    "  --mute               the soundtrack is silence, as in the muted demo\n"
+    "  --debug-display      the frames show the debug display, as after the Enter key\n"
+    "  --no-overlap         read each frame back before rendering the next (for measuring)\n";
 
-struct CaptureOptions {
-    const char *wavPath = nullptr;
-    int sfxSize = 512;  // texels
-    int muted = 0;
+static volatile sig_atomic_t interrupted = 0;
+
+static void onInterrupt(int) { interrupted = 1; }
+
+static int complain(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
+static int complain(int code, const char *format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    fprintf(stderr, "lumenfalls-capture: ");
+    vfprintf(stderr, format, arguments);
+    fprintf(stderr, "\n");
+    va_end(arguments);
+    return code;
+}
+
+// The files of a capture in progress, removed unless the capture finishes.
+struct PendingFiles {
+    std::string video;       // temporary name of the video file
+    std::string soundtrack;  // temporary WAV handed to ffmpeg
+    VideoEncoder encoder;
 };
 
-static int badArguments(const char *message, const char *argument) {
-    fprintf(stderr, "lumenfalls-capture: %s%s\n%s", message, argument, usage);
+static void discard(PendingFiles &pending) {
+    abortVideoEncoder(pending.encoder);
+    if (!pending.video.empty()) unlink(pending.video.c_str());
+    if (!pending.soundtrack.empty()) unlink(pending.soundtrack.c_str());
+    pending.video.clear();
+    pending.soundtrack.clear();
+}
+
+// Renders the music blocks that cover span into sampleBuffer (all of them for the
+// whole song); a muted soundtrack is the zeroed buffer as it is. The number of blocks
+// rendered, or -1 when interrupted.
+static int renderSoundtrack(const CaptureOptions &options, const SoundtrackSpan &span,
+                            bool terminal) {
+    demoSettings.sfxTextureSize = (float)options.sfxSize;
+    demoSettings.sfxBlockSize = options.sfxSize * options.sfxSize;
+    demoSettings.muted = options.muted;
+    initSfxRenderer();
+    if (options.muted) return 0;
+    const int64_t blockFrames = demoSettings.sfxBlockSize;
+    int first = (int)std::min<int64_t>(span.firstFrame / blockFrames, blockCount - 1);
+    int last = (int)std::min<int64_t>((span.firstFrame + span.frameCount - 1) / blockFrames,
+                                      blockCount - 1);
+    CaptureProgress progress;
+    startProgress(progress, "music blocks", last - first + 1, terminal);
+    for (int block = first; block <= last && !interrupted; block++) {
+        renderSfxBlock(block);
+        showProgress(progress, block - first + 1);
+    }
+    return interrupted ? -1 : last - first + 1;
+}
+
+// The emblem scene alone, which reads only its time and the resolution.
+static void renderEmblemScene(double time, uint32_t target) {
+    const ShaderProgram &emblem = programTable[EmblemSceneProgram];
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glUseProgram(emblem.handle);
+    glUniform1f(emblem.uniforms[0].location, (float)time);
+    glUniform2f(emblem.uniforms[1].location, (float)demoSettings.width, (float)demoSettings.height);
+    drawFullscreenQuad();
+}
+
+// Every frame from + i / fps through the pass chain into target, each handed to the
+// video encoder or saved into the folder. 0, or the exit code after a message.
+static int captureFrames(const CaptureOptions &options, uint32_t target, int frameCount,
+                         PendingFiles &pending, bool terminal) {
+    FrameReadback readback;
+    if (!initFrameReadback(readback, options.width, options.height, options.overlap))
+        fprintf(stderr, "lumenfalls-capture: no pixel buffer objects; reading back directly\n");
+    CaptureProgress progress;
+    startProgress(progress, "frames", frameCount, terminal);
+    std::string error;
+    auto writeFrame = [&](int frame) {
+        const uint8_t *pixels = frameImage(readback, frame);
+        bool written = false;
+        if (!pixels) {
+            error = "cannot map the frame read back from GL";
+        } else if (options.mode == CaptureVideo) {
+            written = encodeFrame(pending.encoder, pixels, error);
+        } else {
+            char name[32];
+            snprintf(name, sizeof name, "/frame%06d.png", frame);
+            written = savePicture(pixels, options.width, options.height,
+                                  (std::string(options.outPath) + name).c_str(), error);
+        }
+        if (pixels) releaseFrame(readback, frame);
+        if (written) showProgress(progress, frame + 1);
+        return written;
+    };
+    for (int i = 0; i < frameCount; i++) {
+        if (interrupted) return complain(130, "interrupted after %d of %d frames", i, frameCount);
+        renderFrame(options.from + (double)i / options.fps, target);
+        readFrameBack(readback, i);
+        // Overlapping, frame i renders while frame i - 1 is written.
+        int ready = readback.overlap ? i - 1 : i;
+        if (ready >= 0 && !writeFrame(ready)) return complain(1, "%s", error.c_str());
+    }
+    if (readback.overlap && !writeFrame(frameCount - 1)) return complain(1, "%s", error.c_str());
     return 0;
 }
 
-static int parseOptions(int argc, char **argv, CaptureOptions &options) {
-    for (int i = 1; i < argc; i++) {
-        const char *option = argv[i];
-        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!strcmp(option, "--mute")) {
-            options.muted = 1;
-        } else if (!strcmp(option, "--audio-only") && value) {
-            options.wavPath = value;
-            i++;
-        } else if (!strcmp(option, "--sfx-size") && value) {
-            options.sfxSize = atoi(value);
-            if (options.sfxSize != 128 && options.sfxSize != 256 && options.sfxSize != 512 &&
-                options.sfxSize != 1024)
-                return badArguments("--sfx-size must be 128, 256, 512 or 1024, not ", value);
-            i++;
-        } else {
-            return badArguments("unknown or incomplete option ", option);
+// A size that this GL cannot render into is a mistake in the command line.
+static bool sizeFitsGl(const CaptureOptions &options, std::string &error) {
+    GLint textureLimit = 0, renderbufferLimit = 0, viewportLimits[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureLimit);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferLimit);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimits);
+    int limitX = std::min({textureLimit, renderbufferLimit, viewportLimits[0]});
+    int limitY = std::min({textureLimit, renderbufferLimit, viewportLimits[1]});
+    if (options.width <= limitX && options.height <= limitY) return true;
+    error = "--size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+            " is larger than this OpenGL renders: at most " + std::to_string(limitX) + "x" +
+            std::to_string(limitY);
+    return false;
+}
+
+static int run(const CaptureOptions &options, PendingFiles &pending, bool terminal) {
+    std::string error, ffmpeg;
+    // Everything that can be checked before the long work is checked first.
+    if (options.mode == CaptureVideo) {
+        ffmpeg = findOnPath("ffmpeg");
+        if (ffmpeg.empty())
+            return complain(1,
+                            "writing a video needs ffmpeg, which is not installed. Install it "
+                            "(on Debian and Ubuntu: sudo apt-get install ffmpeg), or write PNG "
+                            "frames and a WAV file into a folder with --out FOLDER");
+        int fd = createTempBeside(options.outPath, pending.video);
+        if (fd < 0) return complain(2, "cannot write %s: %s", options.outPath, strerror(errno));
+        close(fd);
+    } else if (options.mode == CaptureFolder) {
+        // A missing folder is made only once the size is known to fit: its parent must
+        // take new files until then.
+        struct stat info;
+        bool exists = stat(options.outPath, &info) == 0;
+        if (!(exists ? prepareFolder(options.outPath, error)
+                     : checkWritable(options.outPath, error)))
+            return complain(2, "%s", error.c_str());
+    } else if (!checkWritable(options.outPath, error)) {
+        return complain(2, "%s", error.c_str());
+    }
+
+    if (const char *problem = openHeadlessGlContext("lumenfalls-capture"))
+        return complain(1, "%s", problem);
+    if (options.mode != CaptureAudioOnly && !sizeFitsGl(options, error))
+        return complain(2, "%s", error.c_str());
+    if (options.mode == CaptureFolder) {
+        if (!prepareFolder(options.outPath, error)) return complain(2, "%s", error.c_str());
+        // Written last, its presence marks a finished capture.
+        unlink((std::string(options.outPath) + "/soundtrack.wav").c_str());
+    }
+
+    const int frameCount = capturedFrameCount(options.from, options.to, options.fps);
+    SoundtrackSpan span = soundtrackSpan(options.from, frameCount, options.fps);
+    if (options.mode == CaptureAudioOnly) {
+        span.firstFrame = options.spanGiven ? std::llround(options.from * 44100.0) : 0;
+        span.frameCount =
+            options.spanGiven ? std::llround(options.to * 44100.0) - span.firstFrame : INT64_MAX;
+    }
+    if (options.mode != CaptureStill) {
+        CaptureProgress timer;
+        startProgress(timer, "", 0, false);
+        int blocks = renderSoundtrack(options, span, terminal);
+        if (blocks < 0) return complain(130, "interrupted while rendering the soundtrack");
+        span.frameCount = std::min<int64_t>(span.frameCount, totalFrames - span.firstFrame);
+        if (options.mode == CaptureAudioOnly) {
+            if (!writeWavFile(options.outPath, sampleBuffer + 2 * span.firstFrame, span.frameCount,
+                              error))
+                return complain(1, "%s", error.c_str());
+            // The factor compares the music rendered (whole blocks) with the time it took.
+            double seconds = progressSeconds(timer), audio = span.frameCount / 44100.0;
+            double rendered = (double)blocks * demoSettings.sfxBlockSize / 44100.0;
+            fprintf(stderr,
+                    "lumenfalls-capture: wrote %s: %lld sample frames (%.3f s of audio) "
+                    "in %.1f s, %.2f x real time (%d blocks, %.3f s of music rendered)\n",
+                    options.outPath, (long long)span.frameCount, audio, seconds, rendered / seconds,
+                    blocks, rendered);
+            return 0;
         }
     }
-    if (!options.wavPath) return badArguments("nothing to do: give --audio-only FILE.wav", "");
-    return 1;
-}
 
-static void writeLittleEndian(FILE *file, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; i++) fputc((value >> (8 * i)) & 0xff, file);
-}
+    demoSettings.width = options.width;
+    demoSettings.height = options.height;
+    demoSettings.fsaa = options.fsaa;
+    showDebugInfo = options.debugDisplay;
+    if (const char *problem = buildDemoPasses()) return complain(1, "%s", problem);
+    uint32_t target = createPictureFramebuffer(options.width, options.height);
+    if (!target)
+        return complain(1, "cannot render into an RGBA8 framebuffer of %dx%d pixels", options.width,
+                        options.height);
 
-// A canonical 44-byte RIFF header, then the interleaved samples as they are in memory
-// (little-endian on every machine the demo runs on).
-static bool writeWav(const char *path, const int16_t *samples, uint32_t frames) {
-    FILE *file = fopen(path, "wb");
-    if (!file) return false;
-    uint32_t dataBytes = frames * 4;
-    fwrite("RIFF", 1, 4, file);
-    writeLittleEndian(file, 36 + dataBytes, 4);
-    fwrite("WAVEfmt ", 1, 8, file);
-    writeLittleEndian(file, 16, 4);          // format chunk bytes
-    writeLittleEndian(file, 1, 2);           // PCM
-    writeLittleEndian(file, 2, 2);           // channels
-    writeLittleEndian(file, 44100, 4);       // sample frames per second
-    writeLittleEndian(file, 44100 * 4, 4);   // bytes per second
-    writeLittleEndian(file, 4, 2);           // bytes per sample frame
-    writeLittleEndian(file, 16, 2);          // bits per sample
-    fwrite("data", 1, 4, file);
-    writeLittleEndian(file, dataBytes, 4);
-    bool written = fwrite(samples, 4, frames, file) == frames;
-    return fclose(file) == 0 && written;
-}
+    if (options.mode == CaptureStill) {
+        if (options.emblem)
+            renderEmblemScene(options.emblemTime, target);
+        else
+            renderFrame(options.frameTime, target);
+        FrameReadback readback;
+        initFrameReadback(readback, options.width, options.height, false);
+        readFrameBack(readback, 0);
+        if (!savePicture(frameImage(readback, 0), options.width, options.height, options.outPath,
+                         error))
+            return complain(1, "%s", error.c_str());
+        fprintf(stderr, "lumenfalls-capture: wrote %s\n", options.outPath);
+        return 0;
+    }
 
-static void drawProgressBar(int done, int total, double seconds) {
-    const int width = 40;
-    int filled = total > 0 ? width * done / total : width;
-    double left = done > 0 ? seconds / done * (total - done) : 0.0;
-    fprintf(stderr, "\r[%.*s%*s] %d/%d blocks, %.1f s, %.0f s left ", filled,
-            "########################################", width - filled, "", done, total, seconds,
-            left);
-    fflush(stderr);
+    const int16_t *soundtrack = sampleBuffer + 2 * span.firstFrame;
+    if (options.mode == CaptureVideo) {
+        int fd = createTempBeside(options.outPath, pending.soundtrack);
+        if (fd < 0 || !writeWavToDescriptor(fd, soundtrack, span.frameCount))
+            return complain(1, "cannot write the soundtrack beside %s: %s", options.outPath,
+                            strerror(errno));
+        if (!startVideoEncoder(pending.encoder, ffmpeg, options.outPath, pending.video.c_str(),
+                               pending.soundtrack.c_str(), options.width, options.height,
+                               options.fps, error))
+            return complain(1, "%s", error.c_str());
+    }
+    CaptureProgress timer;
+    startProgress(timer, "", 0, false);
+    if (int code = captureFrames(options, target, frameCount, pending, terminal)) return code;
+    if (options.mode == CaptureVideo) {
+        if (!finishVideoEncoder(pending.encoder, error)) return complain(1, "%s", error.c_str());
+        if (!moveIntoPlace(pending.video, options.outPath))
+            return complain(1, "cannot write %s: %s", options.outPath, strerror(errno));
+        pending.video.clear();
+    } else {
+        std::string wavPath = std::string(options.outPath) + "/soundtrack.wav";
+        if (!writeWavFile(wavPath.c_str(), soundtrack, span.frameCount, error))
+            return complain(1, "%s", error.c_str());
+    }
+    double seconds = progressSeconds(timer);
+    fprintf(stderr,
+            "lumenfalls-capture: wrote %s: %d frames of %dx%d from %.3f s (%.3f s of "
+            "demo) in %.1f s, %.2f frames per second\n",
+            options.outPath, frameCount, options.width, options.height, options.from,
+            (double)frameCount / options.fps, seconds, frameCount / seconds);
+    return 0;
 }
 
 int main(int argc, char **argv) {
+    for (int i = 1; i < argc; i++)
+        if (!strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
+            fputs(usage, stdout);
+            return 0;
+        }
     CaptureOptions options;
-    if (!parseOptions(argc, argv, options)) return 2;
-
-    // On a terminal the progress bar replaces the log's block lines.
-    bool terminal = isatty(STDERR_FILENO) && isatty(STDOUT_FILENO);
-    if (terminal && !freopen("/dev/null", "w", stdout)) terminal = false;
-
-    if (const char *problem = openHeadlessGlContext("lumenfalls-capture")) {
-        fprintf(stderr, "lumenfalls-capture: %s\n", problem);
-        return 1;
+    std::string error;
+    if (!parseCaptureOptions(argc, argv, options, error)) {
+        complain(2, "%s", error.c_str());
+        fputs("(lumenfalls-capture --help lists the options)\n", stderr);
+        return 2;
     }
-    demoSettings.sfxTextureSize = (float)options.sfxSize;
-    demoSettings.sfxBlockSize = (int)(demoSettings.sfxTextureSize * demoSettings.sfxTextureSize);
-    demoSettings.muted = options.muted;
 
-    auto start = std::chrono::steady_clock::now();
-    initSfxRenderer();
-    for (int block = 0; block < blockCount; block++) {
-        renderSfxBlock(block);
-        double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (terminal) drawProgressBar(block + 1, blockCount, seconds);
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (terminal) fputc('\n', stderr);
+    // On a terminal the progress bars replace the log's lines (shader logs, block lines).
+    bool terminal = isatty(STDERR_FILENO);
+    if (terminal && isatty(STDOUT_FILENO) && !freopen("/dev/null", "w", stdout)) terminal = false;
+    // A stopped ffmpeg shows as a failed write, not as the end of this process.
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 
-    if (!writeWav(options.wavPath, sampleBuffer, (uint32_t)totalFrames)) {
-        fprintf(stderr, "lumenfalls-capture: cannot write %s\n", options.wavPath);
-        return 1;
-    }
-    fprintf(stderr, "lumenfalls-capture: wrote %s: %d sample frames (%.3f s of audio) in %.1f s, "
-                    "%.2f x real time\n",
-            options.wavPath, totalFrames, totalFrames / 44100.0, seconds,
-            totalFrames / 44100.0 / seconds);
-    return 0;
+    PendingFiles pending;
+    int code = run(options, pending, terminal);
+    discard(pending);
+    return code;
 }

@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "launcher/gl.h"
 #include "launcher/glcontext.h"
+#include "shaders/fonttexture.h"
+#include "shaders/shadertables.h"
+#include "timeline/sceneframebuffer.h"
 
 const char *openHeadlessGlContext(const char *title) {
     static char problem[512];
@@ -36,4 +40,37 @@ const char *openHeadlessGlContext(const char *title) {
         return problem;
     }
     return nullptr;
+}
+
+const char *buildDemoPasses() {
+    static char problem[4096];
+    for (ShaderSymbol &symbol : symbolTable) compileSymbol(symbol);
+    for (ShaderProgram &program : programTable) linkProgram(program, symbolTable);
+    for (int p = 0; p < ProgramCount; p++)
+        if (programTable[p].linkStatus != 1) {
+            snprintf(problem, sizeof problem, "program %d does not link:\n%s", p,
+                     programTable[p].log);
+            return problem;
+        }
+    uploadFontTexture();
+    createSceneFramebuffer();
+    return nullptr;
+}
+
+uint32_t createPictureFramebuffer(int width, int height) {
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    auto checkStatus =
+        (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
+    if (!checkStatus || checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
+    glViewport(0, 0, width, height);
+    return framebuffer;
 }

@@ -5,3 +5,14 @@
 // Opens a compatibility context on a hidden window and loads the demo's GL entry
 // points (which logs the GL version texts). Null on success, else what went wrong.
 const char *openHeadlessGlContext(const char *title);
+
+#include <cstdint>
+
+// Compiles every symbol and links every program as the loading sequence does, uploads
+// the font and makes the render targets at demoSettings.width x height, so that
+// renderFrame works. Null on success, else what went wrong.
+const char *buildDemoPasses();
+
+// Makes an RGBA8 colour framebuffer of width x height pixels, binds it and sets the
+// viewport on it: its GL name, or 0 when this GL cannot render into it.
+uint32_t createPictureFramebuffer(int width, int height);

@@ -22,7 +22,6 @@
 #include "launcher/settings.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
-#include "timeline/sceneframebuffer.h"
 #include "tools/headless.h"
 
 struct PictureOptions {
@@ -175,27 +174,6 @@ static bool openHeadlessContext() {
     return true;
 }
 
-static bool bindPictureFramebuffer(int width, int height) {
-    GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    auto checkStatus =
-        (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
-    if (!checkStatus || checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        fail("cannot render into an RGBA8 framebuffer of %dx%d pixels", width, height);
-        return false;
-    }
-    glViewport(0, 0, width, height);
-    return true;
-}
-
 static bool readFile(const char *path, std::string &text) {
     FILE *file = fopen(path, "rb");
     if (!file) return false;
@@ -312,15 +290,10 @@ static int renderFrames(const PictureOptions &options, GLuint framebuffer) {
     demoSettings.height = options.height;
     demoSettings.fsaa = options.fsaa;
     showDebugInfo = options.debugDisplay;
-    for (ShaderSymbol &symbol : symbolTable) compileSymbol(symbol);
-    for (ShaderProgram &program : programTable) linkProgram(program, symbolTable);
-    for (int p = 0; p < ProgramCount; p++)
-        if (programTable[p].linkStatus != 1) {
-            fail("program %d does not link:\n%s", p, programTable[p].log);
-            return 1;
-        }
-    uploadFontTexture();
-    createSceneFramebuffer();
+    if (const char *problem = buildDemoPasses()) {
+        fail("%s", problem);
+        return 1;
+    }
     for (size_t i = 0; i < options.frames.size(); i++) {
         auto start = std::chrono::steady_clock::now();
         renderFrame(options.frames[i], framebuffer);
@@ -340,12 +313,13 @@ int main(int argc, char **argv) {
     PictureOptions options;
     if (!parseOptions(argc, argv, options)) return 2;
     if (!openHeadlessContext()) return 1;
-    if (!bindPictureFramebuffer(options.width, options.height)) return 1;
-    if (!options.frames.empty()) {
-        GLint framebuffer = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        return renderFrames(options, (GLuint)framebuffer);
+    GLuint framebuffer = createPictureFramebuffer(options.width, options.height);
+    if (!framebuffer) {
+        fail("cannot render into an RGBA8 framebuffer of %dx%d pixels", options.width,
+             options.height);
+        return 1;
     }
+    if (!options.frames.empty()) return renderFrames(options, framebuffer);
     GLuint program = options.loading ? linkLoadingScreen() : linkShaderFile(options);
     if (!program) return 1;
     if (options.font) {

@@ -8,7 +8,7 @@ build=${1:-$top/build/linux}
 docs=$top/docs
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DLUMENFALLS_TESTS=OFF > /dev/null
-cmake --build "$build" --target lumenfalls-picture > /dev/null
+cmake --build "$build" --target lumenfalls-picture lumenfalls-capture > /dev/null
 
 # One picture: the arguments of lumenfalls-picture; the last one names the file in docs/.
 picture() {
@@ -25,24 +25,25 @@ done
 
 # Further pictures: add one `picture ... FILE.png` line each below this one.
 
-# Each scene at three moments of its interval through the whole pass chain, 640x360.
+# Each scene at three moments of its interval through the whole pass chain, 640x360,
+# captured as stills by lumenfalls-capture; then the emblem scene, which the timeline
+# never shows, at three of its own times.
+capture() {
+  local file=${*: -1}
+  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-capture" --size 640x360 \
+    "${@:1:$#-1}" --png "$docs/$file" > /dev/null
+  echo "docs/$file"
+}
 scenes=(forestmountains:7:20:29.5 forestinside:36:50:64 branch:70:80:91 mountains:96:108:121
         greetings:125.2:129.8:133.5 flowers:145.3:147.6:150)
-arguments=()
 for entry in "${scenes[@]}"; do
   IFS=: read -r name first second third <<< "$entry"
   for moment in "$first" "$second" "$third"; do
-    arguments+=(--frame "$moment" --out "$docs/scene-$name-$moment.png")
+    capture --frame "$moment" "scene-$name-$moment.png"
   done
 done
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --size 640x360 \
-  "${arguments[@]}" | sed -n 's/.*wrote \(.*\)$/\1/p' | sed "s|^$top/||"
-
-# The emblem scene, which the timeline never shows, at three of its own times (symbols:
-# scale, dbox3, rot3, stroke, add, dboxemblem, normal).
 for moment in 5 7 8.5; do
-  picture --shader "$top/glsl/scenes/emblem.frag" --with 22 --with 5 --with 20 --with 24 \
-    --with 0 --with 4 --with 17 --time "$moment" --size 640x360 "scene-emblem-$moment.png"
+  capture --program emblem --time "$moment" "scene-emblem-$moment.png"
 done
 
 # The seven greeting emblems, large.

@@ -7,6 +7,9 @@
 # which renders the same sample buffer headless. This renders the whole song twice:
 # it takes minutes on a software renderer.
 # Usage: play_to_end.sh PATH/TO/lumenfalls PATH/TO/lumenfalls-capture
+# A small screen, so that the scene, the costliest of the demo on a software renderer,
+# draws a frame in about a second and a half on llvmpipe.
+E2E_SCREEN_WIDTH=480 E2E_SCREEN_HEIGHT=360
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 CAPTURE=$2
 e2e_init "$1"
@@ -22,7 +25,9 @@ e2e_wait_window "$SETTINGS_TITLE"
 # Scene "Mountains II", the last of the ten: nine notches of the wheel down.
 e2e_scroll "$E2E_WINDOW" "$SCENE_ARROW_X" "$SCENE_ARROW_Y" down 9
 e2e_ping "$E2E_WINDOW" 1
-e2e_click "$E2E_WINDOW" "$OFFEND_X" "$OFFEND_Y"
+# "Offend!" lies below the small screen; Enter presses it.
+e2e_focus "$E2E_WINDOW"
+e2e_keys Return
 e2e_wait_window "$DEMO_TITLE"
 demo=$E2E_WINDOW
 
@@ -32,35 +37,38 @@ shot() { import -window root "$E2E_WORK/$1.png" 2>/dev/null || e2e_fail "cannot 
 # Pixels that differ between two screenshots.
 difference() { compare -metric AE "$E2E_WORK/$1.png" "$E2E_WORK/$2.png" null: 2>&1 || true; }
 
-# Two seconds of sound, then the debug display and two screenshots a second apart:
-# a running demo changes its picture (the time counter, the flickering grid).
+# Frames take a second or more here (more on a busy machine), so screenshots are
+# compared a few seconds apart, more than a frame.
+# Two seconds of sound, then the debug display; the picture changes while it runs
+# (the time counter, the flickering grid).
 e2e_wait_program "two seconds of sound" has_played $((2 * 176400))
+E2E_TIMEOUT=60
 e2e_focus "$demo"
 e2e_keys Return
-shot running1
-sleep 1
-shot running2
-[ "$(difference running1 running2)" != 0 ] || e2e_fail "the picture does not change while the demo runs"
-# Space: once the frame of the moment of the pause is shown, the picture holds still.
-# A frame takes up to about a second on llvmpipe, so compare screenshots a second
-# apart until two are the same; a running demo never shows the same picture twice.
+shot running0
+changes() { sleep 1; shot running; [ "$(difference running0 running)" != 0 ]; }
+e2e_wait_program "the picture to change while the demo runs" changes
+# Space: once the frame of the moment of the pause is shown, the picture holds still;
+# screenshots three seconds apart, until two are the same (a running demo never shows
+# the same time twice). At least six seconds paused.
 e2e_keys space
-still=0
-previous=""
-for try in 1 2 3 4 5 6 7 8 9 10; do
-  sleep 1
-  shot "paused$try"
-  if [ -n "$previous" ] && [ "$(difference "$previous" "paused$try")" = 0 ]; then
-    still=1
-    break
-  fi
-  previous="paused$try"
-done
-[ "$still" = 1 ] || e2e_fail "the picture did not hold still while paused"
+sleep 3
+shot paused0
+holds() {
+  sleep 3
+  shot paused
+  local changed
+  changed=$(difference paused0 paused)
+  [ "$changed" = 0 ] && return 0
+  mv "$E2E_WORK/paused.png" "$E2E_WORK/paused0.png"
+  return 1
+}
+e2e_wait_program "the picture to hold still while paused" holds
 e2e_keys space
 e2e_say "the picture held still while paused; waiting for the end of the demo"
-E2E_TIMEOUT=60
 e2e_wait_exit 0
+# No controller is attached here: the log has no MIDI line.
+! grep -q 'MIM_DATA' "$E2E_LOG" || e2e_fail "the log has a MIDI line, but no controller is attached"
 
 # The played stream is the song from the scene's first frame, with one stretch of
 # silence where it was paused, after which it goes on where it stopped.
@@ -93,12 +101,13 @@ resume = expected.find(probe, max(0, same - 176400), same + 176400 + len(probe))
 if resume < 0 or resume % 4 or expected[resume:resume + len(rest)] != rest[:len(expected) - resume]:
     sys.exit("the sound after the pause does not go on where it stopped (%d bytes before, %d after)" % (same, len(rest)))
 # The demo ends when its clock passes 188 s: the song is heard up to there, less at
-# most the device's buffer, and the process does not linger beyond it.
+# most a second of buffering, and the process ends within a frame or two after it. Had
+# the clock run on while paused, the song would stop at least six seconds short.
 end = int(44100 * (188.0 - 167.44000244140625)) * 4
 heard = resume + len(rest)
-if heard < end - 44100:
+if heard < end - 176400:
     sys.exit("the demo ended %.2f s before the end of the song" % ((end - heard) / 176400.0))
-if heard > end + 176400:
+if heard > end + 5 * 176400:
     sys.exit("the demo went on %.2f s past its end" % ((heard - end) / 176400.0))
 print("played %d bytes of the song, paused, then %d bytes more up to %.2f s" % (same, len(rest), 167.44 + heard / 176400.0))
 PYTHON

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Every unusable command line ends with one clear message on standard error and exit
+# code 2, before any long work; a video without ffmpeg on the PATH fails with exit 1
+# and says how to install it.
+# Usage: arguments.sh PATH/TO/lumenfalls-capture
+source "$(dirname "$0")/lib.sh"
+
+# expected code | a text the message must hold | the arguments, separated by ';'
+cases=(
+  "2|unknown option --bogus|--out;$WORK/a.mkv;--bogus"
+  "2|give one of --out|--size;160x90"
+  "2|give one of --out|--out;$WORK/a.mkv;--png;$WORK/a.png;--frame;1"
+  "2|--out needs a value|--out"
+  "2|--size does not take \"0x90\"|--out;$WORK/a.mkv;--size;0x90"
+  "2|--size does not take \"-160x90\"|--out;$WORK/a.mkv;--size;-160x90"
+  "2|--size does not take \"160\"|--out;$WORK/a.mkv;--size;160"
+  "2|larger than any OpenGL can render|--out;$WORK/f;--size;70000x90"
+  "2|larger than this OpenGL renders: at most|--out;$WORK/f;--size;65536x64"
+  "2|--fps does not take \"0\"|--out;$WORK/a.mkv;--fps;0"
+  "2|--fps does not take \"-5\"|--out;$WORK/a.mkv;--fps;-5"
+  "2|--fps does not take \"2.5\"|--out;$WORK/a.mkv;--fps;2.5"
+  "2|--from must come before --to|--out;$WORK/a.mkv;--from;20;--to;20"
+  "2|--from must come before --to|--out;$WORK/a.mkv;--from;Branch;--to;Forest Inside"
+  "2|must lie within|--out;$WORK/a.mkv;--to;190"
+  "2|must lie within|--out;$WORK/a.mkv;--from;-1"
+  "2|--from does not take \"Forest mountains\": give seconds or a scene: \"Forest Mountains\"|--out;$WORK/a.mkv;--from;Forest mountains"
+  "2|--to does not take \"Credits\"|--out;$WORK/a.mkv;--to;Credits"
+  "2|--fsaa does not take \"8\"|--out;$WORK/a.mkv;--fsaa;8"
+  "2|--sfx-size does not take \"300\"|--out;$WORK/a.mkv;--sfx-size;300"
+  "2|--out takes a .mkv or .mp4 file or a folder|--out;$WORK/a.avi"
+  "2|even width and height|--out;$WORK/a.mp4;--size;161x90"
+  "2|cannot write $WORK/missing/a.mkv: No such file or directory|--out;$WORK/missing/a.mkv"
+  "2|cannot write $WORK/missing/frames: No such file or directory|--out;$WORK/missing/frames"
+  "2|is not a folder|--out;$WORK/plain-file"
+  "2|cannot write $WORK/missing/a.wav|--audio-only;$WORK/missing/a.wav"
+  "2|--png needs either --frame T or --program emblem --time T|--png;$WORK/a.png"
+  "2|--program does not take \"branch\"|--png;$WORK/a.png;--program;branch;--time;1"
+  "2|--program emblem and --time T go together|--png;$WORK/a.png;--program;emblem"
+  "2|--frame does not take \"189\"|--png;$WORK/a.png;--frame;189"
+  "2|do not apply to --png|--png;$WORK/a.png;--frame;1;--fps;30"
+  "2|--frame, --program and --time belong to --png|--out;$WORK/a.mkv;--frame;1"
+  "2|do not apply to --audio-only|--audio-only;$WORK/a.wav;--size;160x90"
+  "1|sudo apt-get install ffmpeg|--out;$WORK/a.mkv;PATH-WITHOUT-FFMPEG"
+)
+
+touch "$WORK/plain-file"
+mkdir "$WORK/no-ffmpeg"
+failures=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r code text joined <<< "$entry"
+  IFS=';' read -r -a arguments <<< "$joined"
+  path=$PATH
+  if [ "${arguments[-1]}" = PATH-WITHOUT-FFMPEG ]; then
+    unset 'arguments[-1]'
+    path=$WORK/no-ffmpeg
+  fi
+  PATH=$path "$CAPTURE" "${arguments[@]}" > "$WORK/out" 2> "$WORK/err"
+  got=$?
+  lines=$(grep -c '^lumenfalls-capture: ' "$WORK/err")
+  if [ "$got" != "$code" ] || ! grep -qF -- "$text" "$WORK/err" || [ "$lines" != 1 ]; then
+    echo "$CAPTURE_NAME: FAIL: ${arguments[*]}: exit $got (want $code), message:" >&2
+    sed 's/^/    /' "$WORK/err" >&2
+    echo "    want one line holding: $text" >&2
+    failures=$((failures + 1))
+  fi
+done
+# Nothing may be left behind by a refused capture.
+leftovers=$(find "$WORK" -mindepth 1 -not -name out -not -name err -not -name plain-file \
+                  -not -name no-ffmpeg)
+[ -z "$leftovers" ] || fail "refused captures left files behind: $leftovers"
+[ "$failures" = 0 ] || fail "$failures of ${#cases[@]} command lines were not refused as expected"
+say "all ${#cases[@]} unusable command lines refused with their message"

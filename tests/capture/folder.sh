@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# One second at 160x90 and 10 frames per second into a folder, with no ffmpeg on the
+# PATH: exactly ten PNG frames of that size, each the picture the demo renders at
+# 1 + i / 10 s, and a WAV file of exactly 44100 sample frames that equals the song's
+# samples from 1 s on (the same sample buffer written from 0 s by --audio-only).
+# Usage: folder.sh PATH/TO/lumenfalls-capture PATH/TO/lumenfalls-picture
+source "$(dirname "$0")/lib.sh"
+PICTURE=${2:?the lumenfalls-picture binary is the second argument}
+need compare identify cmp
+# The small music texture keeps the blocks that cover the span cheap.
+mkdir "$WORK/no-ffmpeg"
+PATH=$WORK/no-ffmpeg "$CAPTURE" --out "$WORK/frames" --size 160x90 --fps 10 --from 1 --to 2 \
+  --sfx-size 128 > "$WORK/log" 2> "$WORK/err" ||
+  fail "the capture failed: $(cat "$WORK/err")"
+
+expected=$(printf 'frame%06d.png\n' 0 1 2 3 4 5 6 7 8 9; echo soundtrack.wav)
+[ "$(ls "$WORK/frames")" = "$expected" ] || fail "the folder holds: $(ls "$WORK/frames" | tr '\n' ' ')"
+for frame in "$WORK"/frames/frame*.png; do
+  size=$(identify -format '%wx%h' "$frame") || fail "$frame is no picture"
+  [ "$size" = 160x90 ] || fail "$(basename "$frame") is $size, not 160x90"
+done
+
+# The WAV header states exactly one second, and the file holds it.
+header=$(od -An -tu4 -j40 -N4 "$WORK/frames/soundtrack.wav" | tr -d ' ')
+[ "$header" = $((44100 * 4)) ] || fail "the WAV header states $header data bytes, not $((44100 * 4))"
+frames=$(wav_frames "$WORK/frames/soundtrack.wav")
+[ "$frames" = 44100 ] || fail "soundtrack.wav holds $frames sample frames, not 44100"
+"$CAPTURE" --audio-only "$WORK/song.wav" --to 2 --sfx-size 128 > /dev/null 2> "$WORK/err" ||
+  fail "--audio-only failed: $(cat "$WORK/err")"
+cmp -s <(tail -c +$((44 + 44100 * 4 + 1)) "$WORK/song.wav") <(tail -c +45 "$WORK/frames/soundtrack.wav") ||
+  fail "soundtrack.wav is not the song's samples 44100 to 88199"
+silent=$(tail -c +45 "$WORK/frames/soundtrack.wav" | od -An -v -tx1 | tr -d ' \n' | tr -d 0 | wc -c)
+[ "$silent" -gt 0 ] || fail "soundtrack.wav is all silence"
+
+# Frame 5 is the demo at 1.5 s exactly; frame 4 (1.4 s) is not, so the check can tell.
+"$PICTURE" --frame 1.5 --size 160x90 --out "$WORK/demo-1.5.png" > /dev/null ||
+  fail "lumenfalls-picture failed"
+differing() { compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1; }
+same=$(differing "$WORK/demo-1.5.png" "$WORK/frames/frame000005.png")
+[ "$same" = 0 ] || fail "frame000005.png differs from the demo at 1.5 s in $same pixels"
+other=$(differing "$WORK/demo-1.5.png" "$WORK/frames/frame000004.png")
+[ "$other" != 0 ] || fail "frame000004.png (1.4 s) equals the demo at 1.5 s: the frames' times cannot be told apart"
+say "10 frames of 160x90, frame 5 the demo at 1.5 s, and 44100 sample frames of the song from 1 s"

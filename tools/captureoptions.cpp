@@ -1,0 +1,220 @@
+// Reads the capture tool's options and checks them against each other before any GL
+// work starts, so a mistake costs no loading time. The GL size limit is checked later,
+// once there is a context to ask.
+#include "tools/captureoptions.h"
+
+#include <sys/stat.h>
+
+#include <strings.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "launcher/settings.h"
+#include "timeline/scenetimeline.h"
+
+static bool hasSuffix(const char *text, const char *suffix) {
+    size_t length = strlen(text), suffixLength = strlen(suffix);
+    return length >= suffixLength && !strcasecmp(text + length - suffixLength, suffix);
+}
+
+static bool parseSeconds(const char *text, double &value) {
+    char *end = nullptr;
+    value = strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(value);
+}
+
+static bool parseWholeNumber(const char *text, long low, long high, int &value) {
+    char *end = nullptr;
+    long parsed = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
+    value = (int)parsed;
+    return true;
+}
+
+// A time in seconds or the name of a scene, which stands for the scene's start time.
+static bool parseMoment(const char *text, double &seconds) {
+    if (parseSeconds(text, seconds)) return true;
+    for (int k = 0; k < 10; k++)
+        if (!strcmp(text, sceneNames[k])) {
+            seconds = sceneStartTimes[k];
+            return true;
+        }
+    return false;
+}
+
+static std::string sceneList() {
+    std::string list;
+    for (int k = 0; k < 10; k++) list += std::string(k ? ", \"" : "\"") + sceneNames[k] + "\"";
+    return list;
+}
+
+// A path names a folder when it ends with a slash, is an existing folder or has no
+// extension in its last part; .mkv and .mp4 are videos; anything else is a mistake.
+static bool classifyOutput(const char *path, CaptureMode &mode) {
+    struct stat info;
+    const char *base = strrchr(path, '/');
+    base = base ? base + 1 : path;
+    if (*base == '\0' || (stat(path, &info) == 0 && S_ISDIR(info.st_mode))) {
+        mode = CaptureFolder;
+        return true;
+    }
+    if (hasSuffix(base, ".mkv") || hasSuffix(base, ".mp4")) {
+        mode = CaptureVideo;
+        return true;
+    }
+    mode = CaptureFolder;
+    return strchr(base, '.') == nullptr;
+}
+
+static bool fail(std::string &error, const std::string &message) {
+    error = message;
+    return false;
+}
+
+bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::string &error) {
+    const char *out = nullptr, *audioOnly = nullptr, *png = nullptr, *program = nullptr;
+    bool frameGiven = false, timeGiven = false, fpsGiven = false, pictureGiven = false;
+    bool fromGiven = false, toGiven = false, soundGiven = false;
+    for (int i = 1; i < argc; i++) {
+        const std::string option = argv[i];
+        if (option == "--mute") {
+            options.muted = 1;
+            soundGiven = true;
+            continue;
+        }
+        if (option == "--debug-display") {
+            options.debugDisplay = 1;
+            pictureGiven = true;
+            continue;
+        }
+        if (option == "--no-overlap") {
+            options.overlap = false;
+            continue;
+        }
+        static const char *const valued[] = {"--out",      "--audio-only", "--png",     "--size",
+                                             "--fps",      "--from",       "--to",      "--fsaa",
+                                             "--sfx-size", "--frame",      "--program", "--time"};
+        bool known = false;
+        for (const char *name : valued) known = known || option == name;
+        if (!known) return fail(error, "unknown option " + option);
+        if (i + 1 >= argc) return fail(error, option + " needs a value");
+        const char *value = argv[++i];
+        const std::string bad = option + " does not take \"" + value + "\": ";
+        if (option == "--out") {
+            out = value;
+        } else if (option == "--audio-only") {
+            audioOnly = value;
+        } else if (option == "--png") {
+            png = value;
+        } else if (option == "--size") {
+            long width = 0, height = 0;
+            char x = 0, rest = 0;
+            if (sscanf(value, "%ld%c%ld%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+                width < 1 || height < 1)
+                return fail(error, bad + "give the width and height in pixels, e.g. 1280x720");
+            if (width > 65536 || height > 65536)
+                return fail(error, bad + "larger than any OpenGL can render");
+            options.width = (int)width;
+            options.height = (int)height;
+            pictureGiven = true;
+        } else if (option == "--fps") {
+            if (!parseWholeNumber(value, 1, 1000, options.fps))
+                return fail(error, bad + "give a whole number of frames per second, 1 to 1000");
+            fpsGiven = true;
+        } else if (option == "--from" || option == "--to") {
+            double &moment = option == "--from" ? options.from : options.to;
+            if (!parseMoment(value, moment))
+                return fail(error, bad + "give seconds or a scene: " + sceneList());
+            (option == "--from" ? fromGiven : toGiven) = true;
+        } else if (option == "--fsaa") {
+            int root = 0;
+            if (parseWholeNumber(value, 1, 36, options.fsaa))
+                while ((root + 1) * (root + 1) <= options.fsaa) root++;
+            if (root * root != options.fsaa || root == 0)
+                return fail(error, bad + "give 1, 4, 9, 16, 25 or 36 samples");
+            pictureGiven = true;
+        } else if (option == "--sfx-size") {
+            if (!parseWholeNumber(value, 128, 1024, options.sfxSize) ||
+                (options.sfxSize & (options.sfxSize - 1)))
+                return fail(error, bad + "give 128, 256, 512 or 1024");
+            soundGiven = true;
+        } else if (option == "--frame") {
+            if (!parseSeconds(value, options.frameTime) || options.frameTime < 0.0 ||
+                options.frameTime > demoLength)
+                return fail(error, bad + "give a demo time in seconds, 0 to 188");
+            frameGiven = true;
+        } else if (option == "--program") {
+            if (strcmp(value, "emblem") != 0)
+                return fail(error, bad + "the one program the timeline never shows is \"emblem\"");
+            program = value;
+        } else {  // --time
+            if (!parseSeconds(value, options.emblemTime))
+                return fail(error, bad + "give the scene's time in seconds");
+            timeGiven = true;
+        }
+    }
+
+    if ((out != nullptr) + (audioOnly != nullptr) + (png != nullptr) != 1)
+        return fail(error,
+                    "give one of --out FILE.mkv|FILE.mp4|FOLDER, --audio-only FILE.wav "
+                    "and --png FILE.png");
+    options.spanGiven = fromGiven || toGiven;
+    if (png) {
+        options.mode = CaptureStill;
+        options.outPath = png;
+        options.emblem = program != nullptr;
+        if (frameGiven == options.emblem)
+            return fail(error, "--png needs either --frame T or --program emblem --time T");
+        if (options.emblem != timeGiven)
+            return fail(error, "--program emblem and --time T go together");
+        if (options.spanGiven || fpsGiven || soundGiven)
+            return fail(error, "--from, --to, --fps, --sfx-size and --mute do not apply to --png");
+        if (options.emblem && options.debugDisplay)
+            return fail(error, "--debug-display belongs to the demo's frames, not to --program");
+        return true;
+    }
+    if (frameGiven || program || timeGiven)
+        return fail(error, "--frame, --program and --time belong to --png");
+    if (audioOnly) {
+        options.mode = CaptureAudioOnly;
+        options.outPath = audioOnly;
+        if (fpsGiven || pictureGiven)
+            return fail(error,
+                        "--size, --fps, --fsaa and --debug-display do not apply to "
+                        "--audio-only");
+    } else {
+        options.outPath = out;
+        if (!classifyOutput(out, options.mode))
+            return fail(error, std::string("--out takes a .mkv or .mp4 file or a folder, not \"") +
+                                   out + "\"");
+        if (options.mode == CaptureVideo && (options.width % 2 || options.height % 2))
+            return fail(error,
+                        "a video needs an even width and height (its colours are stored "
+                        "for 2x2 pixels); write a folder for odd sizes");
+    }
+    if (options.from < 0.0 || options.to > demoLength)
+        return fail(error, "the demo runs from 0 to 188 s; --from and --to must lie within");
+    if (!(options.from < options.to)) return fail(error, "--from must come before --to");
+    if (options.mode != CaptureAudioOnly &&
+        capturedFrameCount(options.from, options.to, options.fps) < 1)
+        return fail(error, "the span holds no frame");
+    return true;
+}
+
+int capturedFrameCount(double from, double to, int fps) {
+    if (!(from < to)) return 0;
+    double estimate = std::ceil((to - from) * fps);
+    long count = estimate > 1e9 ? 1000000000L : (long)estimate;
+    while (count > 0 && from + (double)(count - 1) / fps >= to) count--;
+    while (from + (double)count / fps < to) count++;
+    return (int)count;
+}
+
+SoundtrackSpan soundtrackSpan(double from, int frameCount, int fps) {
+    SoundtrackSpan span;
+    span.firstFrame = std::llround(from * 44100.0);
+    span.frameCount = std::llround((double)frameCount * 44100.0 / fps);
+    return span;
+}
