@@ -3,6 +3,8 @@
 // the silent wall clock that stands in when no device opens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -85,22 +87,34 @@ TEST_F(AudioTest, SpaceTogglesPauseOnTheDevice) {
 
 // Space during loading only flips the flag: there is no device yet. Playback then
 // starts anyway, so the next Space resumes the running device and the one after pauses.
+// "No device yet" is the state of a fresh process, so the steps run in one: the
+// threadsafe death-test style starts this program anew for them, whatever ran before.
 TEST(AudioBeforeTheDevice, SpaceDuringLoadingOnlyFlipsTheFlag) {
-    resetFakePlatform();
-    paused = 0;
-    // A fresh process has no device; this test runs in its own, as every ctest test.
-    togglePause();
-    EXPECT_EQ(paused, 1);
-    EXPECT_TRUE(fakePlatform.calls.empty());
-    sampleBuffer = song.data();
-    totalFrames = 8388608;
-    openWaveOut();
-    seekAudio(0.0, 188.0);
-    fakePlatform.calls.clear();
-    togglePause();
-    togglePause();
-    EXPECT_EQ(fakePlatform.calls,
-              (std::vector<std::string>{"platformAudioRestart", "platformAudioPause"}));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto steps = [] {
+        resetFakePlatform();
+        paused = 0;
+        togglePause();
+        if (paused != 1 || !fakePlatform.calls.empty()) {
+            fprintf(stderr, "Space before the device: paused %d, %zu calls to the device\n", paused,
+                    fakePlatform.calls.size());
+            exit(1);
+        }
+        sampleBuffer = song.data();
+        totalFrames = 8388608;
+        openWaveOut();
+        seekAudio(0.0, 188.0);
+        fakePlatform.calls.clear();
+        togglePause();
+        togglePause();
+        if (fakePlatform.calls !=
+            std::vector<std::string>{"platformAudioRestart", "platformAudioPause"}) {
+            fprintf(stderr, "Space after the seek did not resume, then pause, the device\n");
+            exit(1);
+        }
+        exit(0);
+    };
+    EXPECT_EXIT(steps(), ::testing::ExitedWithCode(0), "");
 }
 
 class WallClockTest : public ::testing::Test {
