@@ -110,3 +110,16 @@ wine_list_open() {
 }
 
 wine_list_closed() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Chooses a scene in the settings window W with the mouse: opens the Scene list with
+# the combo box's arrow and clicks item INDEX (0 to 9). The list's height is ten rows
+# plus a one-pixel border at each edge.
+wine_pick_scene() {
+  local settings=$1 index=$2 list_height row
+  e2e_click "$settings" 266 131
+  e2e_wait_program "the Scene list to open" wine_list_open 175
+  list_height=$(xwininfo -id "$WINE_LIST" | awk '/^ *Height:/ { print $2 }')
+  row=$(((list_height - 2) / 10))
+  e2e_click "$WINE_LIST" 50 $((1 + index * row + row / 2))
+  e2e_wait_program "the Scene list to close" wine_list_closed "$WINE_LIST"
+}

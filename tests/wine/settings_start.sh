@@ -10,16 +10,10 @@ wine_start_program
 e2e_wait_window "$SETTINGS_TITLE"
 settings=$E2E_WINDOW
 
-# Scene: open the list with the combo box's arrow and click "Branch", the third of
-# the ten items. The list's height is ten rows plus a one-pixel border at each edge.
+# Scene: "Branch", the third of the ten items, chosen in the drop-down list.
 SCENE_EDIT="101 121 160 18"   # the Scene box's text field: x y width height
 wine_snapshot "$settings" $SCENE_EDIT "$E2E_WORK/scene-before.png"
-e2e_click "$settings" 266 131
-e2e_wait_program "the Scene list to open" wine_list_open 175
-list_height=$(xwininfo -id "$WINE_LIST" | awk '/^ *Height:/ { print $2 }')
-row=$(((list_height - 2) / 10))
-e2e_click "$WINE_LIST" 50 $((1 + 2 * row + row / 2))
-e2e_wait_program "the Scene list to close" wine_list_closed "$WINE_LIST"
+wine_pick_scene "$settings" 2
 wine_snapshot "$settings" $SCENE_EDIT "$E2E_WORK/scene-after.png"
 if cmp -s "$E2E_WORK/scene-before.png" "$E2E_WORK/scene-after.png"; then
   e2e_fail "the Scene box still shows its first item after \"Branch\" was clicked"
