@@ -2,7 +2,6 @@
 // compiler; the Branch backdrop stands still while the branch drifts over it, and rays that
 // pass beside the branch show it; the Mountains sky above the screen parabola is never
 // marched, so no mountain can rise into it.
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,24 +13,6 @@
 #include "tests/gl/glfixture.h"
 
 namespace {
-
-// The reference compiler's exit status and output for one source file.
-struct ReferenceResult {
-    bool passed = false;
-    std::string output;
-};
-
-ReferenceResult runReferenceCompiler(const std::string &file) {
-    ReferenceResult result;
-    std::string command = std::string("glslangValidator ") + LUMENFALLS_SOURCE_DIR + "/" + file + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    int status = pclose(pipe);
-    result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
-}
 
 // The source with its scene function replaced by `replacement`, a whole definition of
 // scene(in vec3 x, out vec2 sdf). Empty when the definition is not found.
@@ -64,12 +45,12 @@ protected:
 struct SceneSource {
     const char *name;
     const char *source;
-    const char *file;  // relative to the source tree
+    const char *file;  // below glsl/
 };
 
 const SceneSource sceneSources[] = {
-    {"branch", glsl_scenes_branch, "glsl/scenes/branch.frag"},
-    {"mountains", glsl_scenes_mountains, "glsl/scenes/mountains.frag"},
+    {"branch", glsl_scenes_branch, "scenes/branch.frag"},
+    {"mountains", glsl_scenes_mountains, "scenes/mountains.frag"},
 };
 
 TEST_F(BranchMountainsTest, EachSourceLinksAloneAndPassesTheReferenceCompilerWithoutWarnings) {
@@ -78,7 +59,7 @@ TEST_F(BranchMountainsTest, EachSourceLinksAloneAndPassesTheReferenceCompilerWit
         EXPECT_EQ(source.rfind(std::string("// ") + scene.name + ": ", 0), 0u) << scene.name;
         EXPECT_EQ(source.compare(source.find('\n') + 1, 13, "#version 130\n"), 0) << scene.name;
         EXPECT_EQ(linkLog({source}), "") << scene.name;
-        ReferenceResult reference = runReferenceCompiler(scene.file);
+        ReferenceResult reference = runReferenceCompiler(glslFile(scene.file));
         EXPECT_TRUE(reference.passed) << scene.name << ":\n" << reference.output;
         EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
     }

@@ -1,7 +1,6 @@
 // The emblem scene on llvmpipe: its program links with the library symbols it calls, in the
 // driver and in the reference linker; the picture fades in from flat dark blue-grey, shows
 // the emblems and the room in between, and is plain white from 12 s on.
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -45,16 +44,10 @@ TEST_F(EmblemSceneTest, LinksWithItsLibrarySymbolsInTheDriverAndTheReferenceLink
     std::string files;
     for (const char *file : {"scenes/emblem.frag", "widgets/scale.frag", "lib/dbox3.frag", "lib/rot3.frag",
                              "lib/stroke.frag", "lib/add.frag", "widgets/dboxemblem.frag", "lib/normal.frag"})
-        files += std::string(" ") + LUMENFALLS_SOURCE_DIR + "/glsl/" + file;
-    std::string command = "glslangValidator -d -l" + files + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+        files += " " + glslFile(file);
+    ReferenceResult reference = runReferenceCompiler("-d -l" + files);
+    EXPECT_TRUE(reference.passed) << reference.output;
+    EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
 }
 
 TEST_F(EmblemSceneTest, FadesInFromFlatBlueGreyAndEndsInWhite) {

@@ -2,7 +2,6 @@
 // the four front rows show whole flowers while the rows behind are cut at their cells; stems
 // grow only below the flower centres, down to the bottom of the screen; and the pixel row
 // where the backdrop's stretch divides by zero still gets a finite colour.
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,16 +39,9 @@ protected:
 TEST_F(FlowersTest, LinksAloneAndPassesTheReferenceCompilerWithoutWarnings) {
     EXPECT_EQ(linkLog({glsl_scenes_flowers}), "");
 
-    std::string command = std::string("glslangValidator ") + LUMENFALLS_SOURCE_DIR +
-                          "/glsl/scenes/flowers.frag 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+    ReferenceResult reference = runReferenceCompiler(glslFile("scenes/flowers.frag"));
+    EXPECT_TRUE(reference.passed) << reference.output;
+    EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
 }
 
 TEST_F(FlowersTest, FrontRowsShowWholeFlowersAndRowsBehindAreCutAtTheirCells) {

@@ -2,7 +2,6 @@
 // the reference compiler; in Forest Mountains the rays that rise, or cross z = 0 beyond the
 // sky sphere, get the sky and the valley floor drowns in the flat mist colour; Forest Inside
 // keeps its lane free of trunks.
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,24 +13,6 @@
 #include "tests/gl/glfixture.h"
 
 namespace {
-
-// The reference compiler's exit status and output for one source file.
-struct ReferenceResult {
-    bool passed = false;
-    std::string output;
-};
-
-ReferenceResult runReferenceCompiler(const std::string &file) {
-    ReferenceResult result;
-    std::string command = std::string("glslangValidator ") + LUMENFALLS_SOURCE_DIR + "/" + file + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    int status = pclose(pipe);
-    result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
-}
 
 // The source with the definition that starts with `header` replaced by `replacement`, a
 // whole definition. Empty when the definition is not found.
@@ -90,12 +71,12 @@ void grade(const double in[3], double out[3]) {
 struct SceneSource {
     const char *name;
     const char *source;
-    const char *file;  // relative to the source tree
+    const char *file;  // below glsl/
 };
 
 const SceneSource sceneSources[] = {
-    {"forestmountains", glsl_scenes_forestmountains, "glsl/scenes/forestmountains.frag"},
-    {"forestinside", glsl_scenes_forestinside, "glsl/scenes/forestinside.frag"},
+    {"forestmountains", glsl_scenes_forestmountains, "scenes/forestmountains.frag"},
+    {"forestinside", glsl_scenes_forestinside, "scenes/forestinside.frag"},
 };
 
 TEST_F(ForestSceneTest, EachSourceLinksAloneAndPassesTheReferenceCompilerWithoutWarnings) {
@@ -104,7 +85,7 @@ TEST_F(ForestSceneTest, EachSourceLinksAloneAndPassesTheReferenceCompilerWithout
         EXPECT_EQ(source.rfind(std::string("// ") + scene.name + ": ", 0), 0u) << scene.name;
         EXPECT_EQ(source.compare(source.find('\n') + 1, 13, "#version 130\n"), 0) << scene.name;
         EXPECT_EQ(linkLog({source}), "") << scene.name;
-        ReferenceResult reference = runReferenceCompiler(scene.file);
+        ReferenceResult reference = runReferenceCompiler(glslFile(scene.file));
         EXPECT_TRUE(reference.passed) << scene.name << ":\n" << reference.output;
         EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
     }

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "launcher/demowindow.h"
@@ -152,4 +155,23 @@ RenderedImage GlTest::renderProgram(const std::vector<std::string> &sources, int
     deleteFloatTarget(target);
     deleteLinked(linked);
     return image;
+}
+
+ReferenceResult runReferenceCompiler(const std::string &arguments) {
+    ReferenceResult result;
+    std::string command = "glslangValidator " + arguments + " 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        result.output = "cannot run " + command;
+        return result;
+    }
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+    int status = pclose(pipe);
+    result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+std::string glslFile(const std::string &relativePath) {
+    return std::string(LUMENFALLS_SOURCE_DIR) + "/glsl/" + relativePath;
 }

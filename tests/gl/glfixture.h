@@ -57,3 +57,14 @@ protected:
     // Compile and link only: the info logs, empty when both succeeded.
     static std::string linkLog(const std::vector<std::string> &sources);
 };
+
+// What the reference compiler (glslangValidator) made of a command line.
+struct ReferenceResult {
+    bool passed = false;  // exit code 0
+    std::string output;   // everything it printed
+};
+
+// Runs glslangValidator with these arguments (options, then files); glslFile gives the
+// path of a file below glsl/ in the source tree.
+ReferenceResult runReferenceCompiler(const std::string &arguments);
+std::string glslFile(const std::string &relativePath);

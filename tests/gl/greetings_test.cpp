@@ -2,7 +2,6 @@
 // the picture stays finite even when a bounce meets total internal reflection; the closed-form
 // curve distance agrees with a dense sampling of the curve; negative rows continue the emblem
 // cycle; and each emblem is a clean distance, inside near the centre, outside from radius 0.8.
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -56,16 +55,9 @@ TEST_F(GreetingsTest, SourceLinksAloneAndPassesTheReferenceCompilerWithoutWarnin
     EXPECT_EQ(source.compare(source.find('\n') + 1, 13, "#version 130\n"), 0);
     EXPECT_EQ(linkLog({source}), "");
 
-    std::string command = std::string("glslangValidator ") + LUMENFALLS_SOURCE_DIR +
-                          "/glsl/scenes/greetings.frag 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+    ReferenceResult reference = runReferenceCompiler(glslFile("scenes/greetings.frag"));
+    EXPECT_TRUE(reference.passed) << reference.output;
+    EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
 }
 
 TEST_F(GreetingsTest, PictureStaysFiniteEvenWhenBouncesMeetTotalInternalReflection) {

@@ -1,7 +1,6 @@
 // The shared GLSL library (distance functions, noise, normals, rotations, widgets,
 // beat pulse, emblem): each function drawn on llvmpipe, a pixel per case, against
 // values worked out in C++; and the symbols as the reference compiler sees them.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -479,18 +478,12 @@ const LibrarySymbol librarySymbols[] = {
     {"widgets/scale.frag", glsl_widgets_scale, true},
 };
 
-std::string glslPath(const std::string &file) { return std::string(LUMENFALLS_SOURCE_DIR) + "/glsl/" + file; }
+std::string glslPath(const std::string &file) { return glslFile(file); }
 
 // Runs the reference compiler; "" when it succeeds, else the command and its output.
 std::string glslang(const std::string &arguments) {
-    std::string command = "glslangValidator " + arguments + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return "cannot run " + command;
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : command + "\n" + output;
+    ReferenceResult result = runReferenceCompiler(arguments);
+    return result.passed ? "" : "glslangValidator " + arguments + "\n" + result.output;
 }
 
 TEST(LibrarySymbols, OpenWithACommentAndTheirVersionLineAndPassTheReferenceCompiler) {

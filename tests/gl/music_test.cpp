@@ -1,7 +1,6 @@
 // The music shader on llvmpipe: a handful of samples of a small score built here in the
 // score image's layout, and single functions called through a test entry, against values
 // worked out in C++. One program serves every draw, since its LLVM compile is long.
-#include <sys/wait.h>
 
 #include <SDL.h>
 
@@ -544,15 +543,8 @@ TEST(MusicSource, OpensWithACommentAndItsVersionLineAndPassesTheReferenceCompile
     std::string source = glsl_music_music;
     EXPECT_EQ(source.rfind("// ", 0), 0u);
     EXPECT_EQ(source.compare(source.find('\n') + 1, 13, "#version 130\n"), 0);
-    std::string command = std::string("glslangValidator ") + LUMENFALLS_SOURCE_DIR +
-                          "/glsl/music/music.frag 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    ReferenceResult reference = runReferenceCompiler(glslFile("music/music.frag"));
+    EXPECT_TRUE(reference.passed) << reference.output;
 }
 
 }  // namespace

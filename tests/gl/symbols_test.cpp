@@ -26,7 +26,7 @@ const char *const symbolFiles[SymbolCount] = {
     "scenes/mountains.frag", "scenes/flowers.frag",         "scenes/greetings.frag"};
 
 std::string sourcePath(int symbol) {
-    return std::string(LUMENFALLS_SOURCE_DIR) + "/glsl/" + symbolFiles[symbol];
+    return glslFile(symbolFiles[symbol]);
 }
 
 std::string readFile(const std::string &path) {
@@ -40,14 +40,8 @@ bool hasVersionLine(const char *source) { return strstr(source, "#version") != n
 
 // Runs the reference compiler; returns its output when it fails, else "".
 std::string glslang(const std::string &arguments) {
-    std::string command = "glslangValidator " + arguments + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return "cannot run glslangValidator";
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return status == 0 ? "" : command + "\n" + output;
+    ReferenceResult result = runReferenceCompiler(arguments);
+    return result.passed ? "" : "glslangValidator " + arguments + "\n" + result.output;
 }
 
 class SymbolsTest : public GlTest {
