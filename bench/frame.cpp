@@ -7,11 +7,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "launcher/gl.h"
-#include "launcher/settings.h"
+#include "base/gl.h"
+#include "base/settings.h"
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
+#include "timeline/scenes.h"
 #include "timeline/sceneframebuffer.h"
 #include "tools/headless.h"
 
@@ -45,7 +46,7 @@ static void APIENTRY timedBindFramebuffer(GLenum target, GLuint framebuffer) {
 static double frameMilliseconds(int times) {
     auto start = std::chrono::steady_clock::now();
     for (double moment : moments)
-        for (int i = 0; i < times; i++) renderFrame(moment, 0);
+        for (int i = 0; i < times; i++) renderFrame(moment, 0, 0);
     glFinish();
     return millisecondsSince(start) / (10.0 * times);
 }
@@ -81,7 +82,7 @@ int main(int argc, char **argv) {
         for (double &milliseconds : passMilliseconds) milliseconds = 0.0;
         for (int i = 0; i < times; i++) {
             pass = -1;
-            renderFrame(moment, 0);
+            renderFrame(moment, 0, 0);
             endPass();
         }
         double frame = 0.0;
@@ -91,7 +92,7 @@ int main(int argc, char **argv) {
             frame += passMilliseconds[p];
         }
         printf("%6.1f s, program %2d    %9.2f %9.2f %9.2f %9.2f %9.2f\n", moment,
-               sceneIntervalPrograms[sceneInterval(moment)], passMilliseconds[0],
+               sceneTable[sceneInterval(moment)].program, passMilliseconds[0],
                passMilliseconds[1], passMilliseconds[2], passMilliseconds[3], frame);
     }
     printf("%-22s %9.2f %9.2f %9.2f %9.2f %9.2f\n", "mean", totals[0], totals[1], totals[2],

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "launcher/demowindow.h"
-#include "launcher/gl.h"
+#include "base/quad.h"
+#include "base/gl.h"
+#include "base/quad.h"
 #include "shaders/shadertables.h"
 #include "tools/headless.h"
 

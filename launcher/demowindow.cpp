@@ -2,9 +2,8 @@
 // display, Space pauses, Escape, the right button and closing the window end the demo.
 #include "launcher/demowindow.h"
 
+#include "base/settings.h"
 #include "launcher/displaymodes.h"
-#include "launcher/gl.h"
-#include "launcher/settings.h"
 #include "music/audio.h"
 
 int showDebugInfo = 0;
@@ -15,6 +14,8 @@ void createDemoWindow(PlatformInstance instance) {
     platformCreateDemoWindow(instance, demoWindowTitle, demoSettings.width, demoSettings.height,
                              displayModeList.refreshRates[demoSettings.modeIndex]);
 }
+
+void createGlContext() { platformCreateGlContext(); }
 
 int swapAndPoll() {
     platformSwapBuffers();
@@ -32,14 +33,4 @@ void demoWindowProc(const PlatformMessage &message) {
     case MessageClose: platformExitProcess(0);
     default: break;
     }
-}
-
-void drawFullscreenQuad() {
-    glBegin(GL_QUADS);
-    glVertex3f(-1.0f, -1.0f, 0.0f);
-    glVertex3f(-1.0f, 1.0f, 0.0f);
-    glVertex3f(1.0f, 1.0f, 0.0f);
-    glVertex3f(1.0f, -1.0f, 0.0f);
-    glEnd();
-    glFlush();
 }

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "launcher/settings.h"
+#include "base/settings.h"
 #include "platform/platform.h"
 
 DisplayModeList displayModeList;

@@ -3,14 +3,14 @@
 // the main loop.
 #include "launcher/entry.h"
 
+#include "base/gl.h"
+#include "base/log.h"
 #include "launcher/demowindow.h"
 #include "launcher/displaymodes.h"
-#include "launcher/glcontext.h"
-#include "launcher/log.h"
-#include "launcher/settings.h"
-#include "shaders/loading.h"
-#include "timeline/mainloop.h"
-#include "timeline/scenetimeline.h"
+#include "launcher/loading.h"
+#include "launcher/mainloop.h"
+#include "launcher/settingswindow.h"
+#include "timeline/scenes.h"
 
 int demoEntry(PlatformInstance instance) {
     platformOpenConsole();

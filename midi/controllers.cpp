@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "launcher/log.h"
+#include "base/log.h"
 
 // The latest values of the controllers' faders and knobs, 0 to 127 as they arrive in
 // control-change messages. The MIDI callbacks store them from their own thread; the

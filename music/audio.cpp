@@ -8,15 +8,14 @@
 #include <chrono>
 #include <cstdint>
 
-#include "launcher/log.h"
+#include "base/constants.h"
+#include "base/log.h"
 #include "music/sfxrenderer.h"
 #include "platform/platform.h"
 
-DemoClock demoClock = {0.0, 0.0, 188.0};
+DemoClock demoClock = {0.0, 0.0, DemoLength};
 int paused = 0;
 
-static const int sampleRate = 44100;  // sample frames per second
-static const int channelCount = 2;
 
 enum AudioState { AudioClosed, AudioOnDevice, AudioOnWallClock };
 
@@ -38,12 +37,12 @@ static uint32_t wallClockPosition() {
     if (!audio.wallPaused)
         frames += std::chrono::duration<double>(std::chrono::steady_clock::now() - audio.wallResumed)
                       .count() *
-                  sampleRate;
+                  SampleRate;
     return frames < audio.wallBufferFrames ? (uint32_t)frames : audio.wallBufferFrames;
 }
 
 int openWaveOut() {
-    int result = platformAudioOpen(sampleRate, channelCount);
+    int result = platformAudioOpen(SampleRate, ChannelCount);
     if (result == 0) {
         audio.state = AudioOnDevice;
     } else {
@@ -53,7 +52,7 @@ int openWaveOut() {
     }
     demoClock.startOffset = 0.0;
     demoClock.currentTime = 0.0;
-    demoClock.endTime = 188.0;
+    demoClock.endTime = DemoLength;
     return result;
 }
 
@@ -64,7 +63,7 @@ void seekAudio(double start, double end) {
     demoClock.startOffset = start;
 
     // The first frame, clamped so that the buffer handed over never leaves the song.
-    double first = sampleRate * start;
+    double first = SampleRate * start;
     int frame = 0;
     if (first > totalFrames - 1)
         frame = totalFrames - 1;

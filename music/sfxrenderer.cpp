@@ -7,13 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "glsl_sources.h"
-#include "launcher/demowindow.h"
-#include "launcher/gl.h"
-#include "launcher/log.h"
-#include "launcher/settings.h"
+#include "base/constants.h"
+#include "base/gl.h"
+#include "base/log.h"
+#include "base/quad.h"
+#include "base/settings.h"
 #include "music/score.h"
-#include "shaders/loading.h"
 #include "shaders/shadertables.h"
 
 int16_t *sampleBuffer = nullptr;
@@ -26,8 +25,8 @@ static const int sequenceWidth = 59;  // texels along each edge of the score ima
 static struct {
     GLuint sequenceTexture;
     GLuint framebuffer;
-    GLuint shader;
-    GLuint program;
+    ShaderSymbol shader;
+    ShaderProgram program;
     GLint sampleRateLocation, blockOffsetLocation, texSizeLocation, sequenceLocation,
         sequenceWidthLocation;
 } sfx;
@@ -59,8 +58,8 @@ void initSfxRenderer() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
 
     // Truncated quotient plus one, not the ceiling: the last block reaches past the song.
-    blockCount = (int)((double)44100 * 188.0 / (double)(demoSettings.sfxTextureSize *
-                                                          demoSettings.sfxTextureSize) +
+    blockCount = (int)((double)SampleRate * DemoLength /
+                           (double)(demoSettings.sfxTextureSize * demoSettings.sfxTextureSize) +
                        1.0);
     totalFrames = demoSettings.sfxBlockSize * blockCount;
     sampleBuffer = (int16_t *)calloc((size_t)totalFrames, 4);
@@ -69,34 +68,31 @@ void initSfxRenderer() {
                    (long long)totalFrames * 4);
     memset(sampleBuffer, 0, (size_t)totalFrames * 4);
 
-    const char *source = sfxShaderSource;
-    GLint length = (GLint)strlen(source);
-    sfx.shader = glCreateShader(GL_FRAGMENT_SHADER);
-    sfx.program = glCreateProgram();
-    glShaderSource(sfx.shader, 1, &source, &length);
-    glCompileShader(sfx.shader);
+    // The shader object first, then the program, each dumped to the log.
+    sfx.shader = {0, GL_FRAGMENT_SHADER, sfxShaderSource, 0, 0, nullptr};
+    compileSymbol(sfx.shader);
     logPrintf("---> SFX shader:\n");
-    debugShader(sfx.shader);
-    glAttachShader(sfx.program, sfx.shader);
-    glLinkProgram(sfx.program);
+    debugShader(sfx.shader.handle);
+    static const uint16_t symbols[] = {0};
+    sfx.program = {0, 1, 0, symbols, nullptr, 0, 0, nullptr};
+    linkProgram(sfx.program, &sfx.shader);
     logPrintf("---> SFX program:\n");
-    debugProgram(sfx.program);
-    glUseProgram(sfx.program);
+    debugProgram(sfx.program.handle);
+    glUseProgram(sfx.program.handle);
 
-    sfx.sampleRateLocation = glGetUniformLocation(sfx.program, "iSampleRate");
-    sfx.blockOffsetLocation = glGetUniformLocation(sfx.program, "iBlockOffset");
-    sfx.texSizeLocation = glGetUniformLocation(sfx.program, "iTexSize");
-    sfx.sequenceLocation = glGetUniformLocation(sfx.program, "iSequence");
-    sfx.sequenceWidthLocation = glGetUniformLocation(sfx.program, "iSequenceWidth");
+    sfx.sampleRateLocation = glGetUniformLocation(sfx.program.handle, "iSampleRate");
+    sfx.blockOffsetLocation = glGetUniformLocation(sfx.program.handle, "iBlockOffset");
+    sfx.texSizeLocation = glGetUniformLocation(sfx.program.handle, "iTexSize");
+    sfx.sequenceLocation = glGetUniformLocation(sfx.program.handle, "iSequence");
+    sfx.sequenceWidthLocation = glGetUniformLocation(sfx.program.handle, "iSequenceWidth");
 
     logPrintf("++++ SFX shader created.\n");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    loadingProgress = (float)((double)loadingProgress + 0.025);
 }
 
 void renderSfxBlock(int block) {
     glBindFramebuffer(GL_FRAMEBUFFER, sfx.framebuffer);
-    glUseProgram(sfx.program);
+    glUseProgram(sfx.program.handle);
     // The share of the loading bar that the blocks before this one have filled.
     float done = (float)block * 0.5f / (float)blockCount;
     logPrintf("Rendering SFX block %d/%d -> %le\n", block, blockCount, (double)done);
@@ -104,7 +100,7 @@ void renderSfxBlock(int block) {
     int size = (int)demoSettings.sfxTextureSize;
     int blockFrames = demoSettings.sfxBlockSize;
     glViewport(0, 0, size, size);
-    glUniform1f(sfx.sampleRateLocation, (float)44100);
+    glUniform1f(sfx.sampleRateLocation, (float)SampleRate);
     glUniform1f(sfx.blockOffsetLocation, (float)(blockFrames * block));
     glUniform1f(sfx.texSizeLocation, demoSettings.sfxTextureSize);
     glUniform1i(sfx.sequenceLocation, 0);
@@ -126,5 +122,4 @@ void renderSfxBlock(int block) {
         // Unsigned code to signed sample: subtract 32768, the same as flipping bit 15.
         for (size_t i = 0; i < wordCount; i++) words[i] ^= 0x8000;
     }
-    loadingProgress = (float)((double)loadingProgress + 0.5 / (double)blockCount);
 }

@@ -3,8 +3,8 @@
 // loading sequence prints them and goes on.
 #include <cstdlib>
 
-#include "launcher/gl.h"
-#include "launcher/log.h"
+#include "base/gl.h"
+#include "base/log.h"
 #include "shaders/shadertables.h"
 
 // The info log of a shader or program object in a zero-filled buffer that the caller

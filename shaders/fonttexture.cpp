@@ -2,8 +2,7 @@
 // during loading.
 #include "shaders/fonttexture.h"
 
-#include "launcher/log.h"
-#include "shaders/loading.h"
+#include "base/log.h"
 
 GLuint fontTexture = 0;
 
@@ -18,6 +17,4 @@ void uploadFontTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FontTextureWidth, FontTextureWidth, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, fontData);
-    // Widened to double for the addition and rounded back, as the loading screen expects.
-    loadingProgress = (float)((double)loadingProgress + 0.025);
 }

@@ -2,12 +2,12 @@
 // from data/font.txt, and the 26 x 26 RGBA8 texture that the text shaders read.
 #pragma once
 
-#include "launcher/gl.h"
+#include "base/constants.h"
+#include "base/gl.h"
 
 enum {
-    FontTextureWidth = 26,  // texels per side; the smallest square that holds the blob
     FontValueCount = 1293,  // 16-bit values in the blob
-    FontDataSize = 2704     // bytes: 26 * 26 texels of 4 bytes, the blob padded with zeros
+    FontDataSize = FontTextureWidth * FontTextureWidth * 4  // bytes: the blob padded with zeros
 };
 
 // The 1293 little-endian 16-bit values, each the bit pattern of a half float, then
@@ -17,6 +17,5 @@ extern const unsigned char fontData[FontDataSize];
 // GL texture name of the font, 0 until uploadFontTexture.
 extern GLuint fontTexture;
 
-// Logs the texture width, creates fontTexture from fontData and adds the font's
-// step to loadingProgress.
+// Logs the texture width and creates fontTexture from fontData.
 void uploadFontTexture();

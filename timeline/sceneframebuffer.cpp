@@ -3,8 +3,8 @@
 // texels, and beyond an edge it reads the opposite one.
 #include "timeline/sceneframebuffer.h"
 
-#include "launcher/gl.h"
-#include "launcher/settings.h"
+#include "base/gl.h"
+#include "base/settings.h"
 
 uint32_t sceneFramebuffer = 0;
 uint32_t sceneTexture = 0;

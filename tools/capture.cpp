@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "launcher/demowindow.h"
-#include "launcher/gl.h"
-#include "launcher/settings.h"
+#include "base/quad.h"
+#include "base/gl.h"
+#include "base/settings.h"
 #include "music/sfxrenderer.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
@@ -148,7 +148,7 @@ static int captureFrames(const CaptureOptions &options, uint32_t target, int fra
     };
     for (int i = 0; i < frameCount; i++) {
         if (interrupted) return complain(130, "interrupted after %d of %d frames", i, frameCount);
-        renderFrame(options.from + (double)i / options.fps, target);
+        renderFrame(options.from + (double)i / options.fps, target, options.debugDisplay);
         readFrameBack(readback, i);
         // Overlapping, frame i renders while frame i - 1 is written.
         int ready = readback.overlap ? i - 1 : i;
@@ -240,7 +240,6 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
     demoSettings.width = options.width;
     demoSettings.height = options.height;
     demoSettings.fsaa = options.fsaa;
-    showDebugInfo = options.debugDisplay;
     if (const char *problem = buildDemoPasses()) return complain(1, "%s", problem);
     uint32_t target = createPictureFramebuffer(options.width, options.height);
     if (!target)
@@ -251,7 +250,7 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
         if (options.emblem)
             renderEmblemScene(options.emblemTime, target);
         else
-            renderFrame(options.frameTime, target);
+            renderFrame(options.frameTime, target, options.debugDisplay);
         FrameReadback readback;
         initFrameReadback(readback, options.width, options.height, false);
         readFrameBack(readback, 0);

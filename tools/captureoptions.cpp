@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "launcher/settings.h"
-#include "timeline/scenetimeline.h"
+#include "base/settings.h"
+#include "timeline/scenes.h"
 
 static bool hasSuffix(const char *text, const char *suffix) {
     size_t length = strlen(text), suffixLength = strlen(suffix);
@@ -36,17 +36,16 @@ static bool parseWholeNumber(const char *text, long low, long high, int &value) 
 // A time in seconds or the name of a scene, which stands for the scene's start time.
 static bool parseMoment(const char *text, double &seconds) {
     if (parseSeconds(text, seconds)) return true;
-    for (int k = 0; k < 10; k++)
-        if (!strcmp(text, sceneNames[k])) {
-            seconds = sceneStartTimes[k];
-            return true;
-        }
-    return false;
+    int scene = findScene(text);
+    if (scene < 0) return false;
+    seconds = sceneTable[scene].startTime;
+    return true;
 }
 
 static std::string sceneList() {
     std::string list;
-    for (int k = 0; k < 10; k++) list += std::string(k ? ", \"" : "\"") + sceneNames[k] + "\"";
+    for (int k = 0; k < SceneCount; k++)
+        list += std::string(k ? ", \"" : "\"") + sceneTable[k].name + "\"";
     return list;
 }
 
@@ -142,7 +141,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
             soundGiven = true;
         } else if (option == "--frame") {
             if (!parseSeconds(value, options.frameTime) || options.frameTime < 0.0 ||
-                options.frameTime > demoLength)
+                options.frameTime > DemoLength)
                 return fail(error, bad + "give a demo time in seconds, 0 to 188");
             frameGiven = true;
         } else if (option == "--program") {
@@ -194,7 +193,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
                         "a video needs an even width and height (its colours are stored "
                         "for 2x2 pixels); write a folder for odd sizes");
     }
-    if (options.from < 0.0 || options.to > demoLength)
+    if (options.from < 0.0 || options.to > DemoLength)
         return fail(error, "the demo runs from 0 to 188 s; --from and --to must lie within");
     if (!(options.from < options.to)) return fail(error, "--from must come before --to");
     if (options.mode != CaptureAudioOnly &&

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "launcher/gl.h"
+#include "base/gl.h"
 
 static struct {
     PFNGLGENBUFFERSPROC genBuffers;

@@ -16,15 +16,17 @@ out=$2
 time=${3:-2}
 
 [ -x "$build/lumenfalls-picture" ] || cmake --build "$build" --target lumenfalls-picture > /dev/null
+# The scene as it is compiled, its library functions spliced in by the build.
+scene=$build/generated/glsl/scenes/greetings.frag
 
 sheet=$(mktemp --suffix=.frag)
 trap 'rm -f "$sheet"' EXIT
 # Exactly one main in the scene source is expected; stop rather than draw a wrong sheet.
-if [ "$(grep -c '^void main()' "$top/glsl/scenes/greetings.frag")" != 1 ]; then
+if [ "$(grep -c '^void main()' "$scene")" != 1 ]; then
   echo "$0: glsl/scenes/greetings.frag has no single 'void main()' line" >&2
   exit 1
 fi
-sed 's/^void main()/void greetingsMain()/' "$top/glsl/scenes/greetings.frag" > "$sheet"
+sed 's/^void main()/void greetingsMain()/' "$scene" > "$sheet"
 cat "$top/tools/emblemsheet.frag" >> "$sheet"
 
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --shader "$sheet" \

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "launcher/gl.h"
-#include "launcher/glcontext.h"
+#include "base/gl.h"
+#include "base/gl.h"
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
 #include "timeline/sceneframebuffer.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "launcher/demowindow.h"
-#include "launcher/gl.h"
-#include "launcher/glcontext.h"
+#include "base/quad.h"
+#include "base/gl.h"
+#include "base/gl.h"
 #include "shaders/fonttexture.h"
-#include "launcher/settings.h"
+#include "base/settings.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
 #include "tools/headless.h"
@@ -289,14 +289,13 @@ static int renderFrames(const PictureOptions &options, GLuint framebuffer) {
     demoSettings.width = options.width;
     demoSettings.height = options.height;
     demoSettings.fsaa = options.fsaa;
-    showDebugInfo = options.debugDisplay;
     if (const char *problem = buildDemoPasses()) {
         fail("%s", problem);
         return 1;
     }
     for (size_t i = 0; i < options.frames.size(); i++) {
         auto start = std::chrono::steady_clock::now();
-        renderFrame(options.frames[i], framebuffer);
+        renderFrame(options.frames[i], framebuffer, options.debugDisplay);
         glFinish();
         double milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

@@ -18,10 +18,7 @@ float sm(in float d)
 }
 
 // Hash of a 2-D point to [0, 1).
-void rand(in vec2 x, out float n)
-{
-    n = fract(sin(dot(x+400., vec2(12.9898,78.233)))*43758.5453);
-}
+//splice rand from lib/rand.frag
 
 // Smooth value noise in [-1, 1], one random value per integer lattice point.
 void lfnoise(in vec2 t, out float n)
@@ -39,11 +36,7 @@ void lfnoise(in vec2 t, out float n)
 }
 
 // Cubic smooth minimum of a and b, blended over a width k > 0.
-void smoothmin(in float a, in float b, in float k, out float dst)
-{
-    float h = max(k-abs(a-b), 0.)/k;
-    dst = min(a, b)-h*h*h*k/6.;
-}
+//splice smoothmin from lib/smoothmin.frag
 
 // Pseudo-random offset in [0, 1)^2 of the control point of the integer cell a.
 void hash22(in vec2 a, out vec2 b)
@@ -53,10 +46,7 @@ void hash22(in vec2 a, out vec2 b)
     b = fract(vec2((p3.x+p3.y)*p3.z, (p3.x+p3.z)*p3.y));
 }
 
-void dist(in vec2 a, in vec2 b, out float d)
-{
-    d = length(b-a);
-}
+//splice dist from lib/dvoronoi.frag
 
 // The control point nearest to x among the nine cells around it; on a tie the first visited wins.
 void nearest_controlpoint(in vec2 x, out vec2 p)

@@ -100,25 +100,10 @@ const float path[npts] = float[npts](
 );
 
 // Hash of a 2-D point to [0, 1).
-void rand(in vec2 x, out float n)
-{
-    n = fract(sin(dot(x+400., vec2(12.9898,78.233)))*43758.5453);
-}
+//splice rand from lib/rand.frag
 
 // Smooth value noise in [-1, 1], one random value per integer lattice point.
-void lfnoise(in vec2 t, out float n)
-{
-    vec2 i = floor(t),
-        f = smoothstep(0., 1., fract(t));
-    float r00, r10, r01, r11;
-    rand(i, r00);
-    rand(i+c.xy, r10);
-    rand(i+c.yx, r01);
-    rand(i+c.xx, r11);
-    float u = -1.+2.*mix(r00, r01, f.y),
-        v = -1.+2.*mix(r10, r11, f.y);
-    n = mix(u, v, f.x);
-}
+//splice lfnoise from lib/lfnoise.frag
 
 // Fractal sum of lfnoise over the frequencies d, 2d, 4d, ... below b, each octave weighted e
 // times the one before, normalised by the sum of the weights.
@@ -147,12 +132,7 @@ void cnoise(in float x, out float n)
 }
 
 // Exact unsigned distance to the segment from p1 to p2 (distinct points).
-void dlinesegment(in vec2 x, in vec2 p1, in vec2 p2, out float d)
-{
-    vec2 da = p2 - p1;
-    float t = clamp(dot(x - p1, da)/dot(da, da), 0., 1.);
-    d = length(x - mix(p1, p2, t));
-}
+//splice dlinesegment from lib/dlinesegment.frag
 
 // Signed distance to the emblem in its box units, negative inside, at most 1. The nearest
 // segment gives the distance; x is inside when an odd number of segments pass at or above it
@@ -190,11 +170,7 @@ void zextrude(in float z, in float d2d, in float h, out float d)
 }
 
 // Cubic smooth minimum of a and b, blended over a width k > 0.
-void smoothmin(in float a, in float b, in float k, out float dst)
-{
-    float h = max(k-abs(a-b), 0.)/k;
-    dst = min(a, b)-h*h*h*k/6.;
-}
+//splice smoothmin from lib/smoothmin.frag
 
 // The studded plate: the plane z = 0 with a flat round stud in every cell of a 0.025 grid,
 // every other row shifted by half a cell, blended smoothly into the plane. Material 0.
@@ -211,19 +187,7 @@ void scene(in vec3 x, out vec2 sdf)
 }
 
 // Unit surface normal of the scene by forward differences of step dx.
-void normal(in vec3 x, out vec3 n, in float dx)
-{
-    vec2 s, na;
-
-    scene(x, s);
-    scene(x+dx*c.xyy, na);
-    n.x = na.x;
-    scene(x+dx*c.yxy, na);
-    n.y = na.x;
-    scene(x+dx*c.yyx, na);
-    n.z = na.x;
-    n = normalize(n-s.x);
-}
+//splice normal from lib/normal.frag
 
 // A star-shaped sparkle centred at uv = 0, twice as bright as white so that it stays white
 // under the grid drawn over it.

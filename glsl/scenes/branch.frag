@@ -11,25 +11,10 @@ const vec3 c = vec3(1.,0.,-1.);
 const float pi = acos(-1.);
 
 // Hash of a 2-D point to [0, 1).
-void rand(in vec2 x, out float n)
-{
-    n = fract(sin(dot(x+400., vec2(12.9898,78.233)))*43758.5453);
-}
+//splice rand from lib/rand.frag
 
 // Smooth value noise in [-1, 1], one random value per integer lattice point.
-void lfnoise(in vec2 t, out float n)
-{
-    vec2 i = floor(t),
-        f = smoothstep(0., 1., fract(t));
-    float r00, r10, r01, r11;
-    rand(i, r00);
-    rand(i+c.xy, r10);
-    rand(i+c.yx, r01);
-    rand(i+c.xx, r11);
-    float u = -1.+2.*mix(r00, r01, f.y),
-        v = -1.+2.*mix(r10, r11, f.y);
-    n = mix(u, v, f.x);
-}
+//splice lfnoise from lib/lfnoise.frag
 
 // Fractal sum of lfnoise over the frequencies d, 2d, 4d, ... below b, each octave weighted e
 // times the one before, normalised by the sum of the weights.
@@ -82,19 +67,7 @@ void scene(in vec3 x, out vec2 sdf)
 }
 
 // Unit surface normal of the scene by forward differences of step dx.
-void normal(in vec3 x, out vec3 n, in float dx)
-{
-    vec2 s, na;
-
-    scene(x, s);
-    scene(x+dx*c.xyy, na);
-    n.x = na.x;
-    scene(x+dx*c.yxy, na);
-    n.y = na.x;
-    scene(x+dx*c.yyx, na);
-    n.z = na.x;
-    n = normalize(n-s.x);
-}
+//splice normal from lib/normal.frag
 
 // Bark: dark grey to white by the strength of the noise, then brown where it is high; uv is
 // (angle around the axis, length along it), scrolled with the drift.

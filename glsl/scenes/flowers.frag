@@ -18,25 +18,10 @@ float sm(in float d)
 }
 
 // Hash of a 2-D point to [0, 1).
-void rand(in vec2 x, out float n)
-{
-    n = fract(sin(dot(x+400., vec2(12.9898,78.233)))*43758.5453);
-}
+//splice rand from lib/rand.frag
 
 // Smooth value noise in [-1, 1], one random value per integer lattice point.
-void lfnoise(in vec2 t, out float n)
-{
-    vec2 i = floor(t),
-        f = smoothstep(0., 1., fract(t));
-    float r00, r10, r01, r11;
-    rand(i, r00);
-    rand(i+c.xy, r10);
-    rand(i+c.yx, r01);
-    rand(i+c.xx, r11);
-    float u = -1.+2.*mix(r00, r01, f.y),
-        v = -1.+2.*mix(r10, r11, f.y);
-    n = mix(u, v, f.x);
-}
+//splice lfnoise from lib/lfnoise.frag
 
 // Fractal value noise in [-1, 1]: octaves at the frequencies d, 2d, 4d, ... below b, each
 // e times the amplitude of the one before, the sum divided by the sum of the amplitudes.
@@ -63,63 +48,14 @@ void hash22(in vec2 a, out vec2 b)
     b = fract(vec2((p3.x+p3.y)*p3.z, (p3.x+p3.z)*p3.y));
 }
 
-void dist(in vec2 a, in vec2 b, out float d)
-{
-    d = length(b-a);
-}
+//splice dist from lib/dvoronoi.frag
 
 // The control point nearest to x among the nine cells around x's cell.
-void nearest_controlpoint(in vec2 x, out vec2 p)
-{
-    float dmin = 1.e5,
-        d;
-    vec2 y = floor(x),
-        k,
-        h;
-    for(float i = -1.; i <= 1.; i += 1.)
-        for(float j = -1.; j <= 1.; j += 1.)
-        {
-            k = y+vec2(i,j);
-            hash22(k, h);
-            dist(x, k+h, d);
-            // Strictly smaller only: on a tie the cell visited first keeps its point.
-            if(d < dmin)
-            {
-                dmin = d;
-                p = k+h;
-            }
-        }
-}
+//splice nearest_controlpoint from lib/dvoronoi.frag
 
 // Distance from x to the border of its Voronoi cell, the cell's control point p and half the
 // distance from p to its nearest neighbouring control point.
-void dvoronoi(in vec2 x, out float d, out vec2 p, out float control_distance)
-{
-    nearest_controlpoint(x, p);
-    vec2 y = floor(p),
-        k,
-        h,
-        q,
-        o;
-    float l;
-
-    d = 1.e4;
-    control_distance = 1.e4;
-
-    for(float i = -2.; i <= 2.; i += 1.)
-        for(float j = -2.; j <= 2.; j += 1.)
-        {
-            // p's own cell would measure p against itself, a zero length.
-            if(i == 0. && j == 0.) continue;
-            k = y+vec2(i,j);
-            hash22(k, h);
-            q = k+h;
-            o = p-q;
-            l = length(o);
-            d = min(d, abs(.5*l-dot(x-q,o)/l));
-            control_distance = min(control_distance, .5*l);
-        }
-}
+//splice dvoronoi from lib/dvoronoi.frag
 
 // The backdrop at x (screen coordinates, 1.5 screen heights per unit): a fan-shaped stretch
 // of layered noise in purple and blue, with contour lines, dark patches and a warm glow.

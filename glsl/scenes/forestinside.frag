@@ -11,25 +11,10 @@ const vec3 c = vec3(1.,0.,-1.);
 const float pi = acos(-1.);
 
 // Hash of a 2-D point to [0, 1).
-void rand(in vec2 x, out float n)
-{
-    n = fract(sin(dot(x+400., vec2(12.9898,78.233)))*43758.5453);
-}
+//splice rand from lib/rand.frag
 
 // Smooth value noise in [-1, 1], one random value per integer lattice point.
-void lfnoise(in vec2 t, out float n)
-{
-    vec2 i = floor(t),
-        f = smoothstep(0., 1., fract(t));
-    float r00, r10, r01, r11;
-    rand(i, r00);
-    rand(i+c.xy, r10);
-    rand(i+c.yx, r01);
-    rand(i+c.xx, r11);
-    float u = -1.+2.*mix(r00, r01, f.y),
-        v = -1.+2.*mix(r10, r11, f.y);
-    n = mix(u, v, f.x);
-}
+//splice lfnoise from lib/lfnoise.frag
 
 // Fractal value noise: octaves at the frequencies d, 2d, 4d, ... below b, each one e times
 // the amplitude of the one before, scaled by the sum of the amplitudes so that it stays in [-1, 1].
@@ -49,17 +34,10 @@ void mfnoise(in vec2 x, in float d, in float b, in float e, out float n)
 }
 
 // Union of two (distance, material) pairs: the nearer one, the second on a tie.
-void add(in vec2 sda, in vec2 sdb, out vec2 sdf)
-{
-    sdf = (sda.x < sdb.x) ? sda : sdb;
-}
+//splice add from lib/add.frag
 
 // Cubic smooth minimum of two distances with blend width k > 0.
-void smoothmin(in float a, in float b, in float k, out float dst)
-{
-    float h = max(k-abs(a-b), 0.)/k;
-    dst = min(a, b)-h*h*h*k/6.;
-}
+//splice smoothmin from lib/smoothmin.frag
 
 // The cell hash of the Voronoi layout: a pseudo-random offset in [0, 1)² per integer cell.
 void hash22(in vec2 a, out vec2 b)
@@ -69,10 +47,7 @@ void hash22(in vec2 a, out vec2 b)
     b = fract(vec2((p3.x+p3.y)*p3.z, (p3.x+p3.z)*p3.y));
 }
 
-void dist(in vec2 a, in vec2 b, out float d)
-{
-    d = length(b-a);
-}
+//splice dist from lib/dvoronoi.frag
 
 // The control point nearest to x among the nine cells around it; the cell visited first
 // keeps its point on a tie.
@@ -99,33 +74,7 @@ void nearest_controlpoint(in vec2 x, out vec2 p)
 
 // Distance from x to the border of its Voronoi cell, the cell's control point p and half the
 // distance from p to its nearest neighbour; x in cell units.
-void dvoronoi(in vec2 x, out float d, out vec2 p, out float control_distance)
-{
-    nearest_controlpoint(x, p);
-    vec2 y = floor(p),
-        k,
-        h,
-        q,
-        o;
-    float l;
-
-    d = 1.e4;
-    control_distance = 1.e4;
-
-    for(float i = -2.; i <= 2.; i += 1.)
-        for(float j = -2.; j <= 2.; j += 1.)
-        {
-            // p's own cell would measure p against itself, a zero length.
-            if(i == 0. && j == 0.) continue;
-            k = y+vec2(i,j);
-            hash22(k, h);
-            q = k+h;
-            o = p-q;
-            l = length(o);
-            d = min(d, abs(.5*l-dot(x-q,o)/l));
-            control_distance = min(control_distance, .5*l);
-        }
-}
+//splice dvoronoi from lib/dvoronoi.frag
 
 // Noisy ground (material 0) and, in every Voronoi cell whose feature point lies outside the
 // lane |x| <= 0.3, one trunk: a thin core blended into the ground (material 0) wrapped in
@@ -168,19 +117,7 @@ void scene(in vec3 x, out vec2 sdf)
 }
 
 // Unit normal of the scene by forward differences of step dx.
-void normal(in vec3 x, out vec3 n, in float dx)
-{
-    vec2 s, na;
-
-    scene(x, s);
-    scene(x+dx*c.xyy, na);
-    n.x = na.x;
-    scene(x+dx*c.yxy, na);
-    n.y = na.x;
-    scene(x+dx*c.yyx, na);
-    n.z = na.x;
-    n = normalize(n-s.x);
-}
+//splice normal from lib/normal.frag
 
 // Dark speckles on the ground: bright fine noise pushes the colour below zero, which the final
 // clamp shows as black.

@@ -20,25 +20,10 @@ float sm(in float d)
 }
 
 // Hash of a 2-D point to [0, 1).
-void rand(in vec2 x, out float n)
-{
-    n = fract(sin(dot(x+400., vec2(12.9898,78.233)))*43758.5453);
-}
+//splice rand from lib/rand.frag
 
 // Smooth value noise in [-1, 1], one random value per integer lattice point.
-void lfnoise(in vec2 t, out float n)
-{
-    vec2 i = floor(t),
-        f = smoothstep(0., 1., fract(t));
-    float r00, r10, r01, r11;
-    rand(i, r00);
-    rand(i+c.xy, r10);
-    rand(i+c.yx, r01);
-    rand(i+c.xx, r11);
-    float u = -1.+2.*mix(r00, r01, f.y),
-        v = -1.+2.*mix(r10, r11, f.y);
-    n = mix(u, v, f.x);
-}
+//splice lfnoise from lib/lfnoise.frag
 
 // Fractal value noise: octaves at the frequencies d, 2d, 4d, ... below b, each one e times
 // the amplitude of the one before, scaled by the sum of the amplitudes so that it stays in [-1, 1].
@@ -58,10 +43,7 @@ void mfnoise(in vec2 x, in float d, in float b, in float e, out float n)
 }
 
 // Union of two (distance, material) pairs: the nearer one, the second on a tie.
-void add(in vec2 sda, in vec2 sdb, out vec2 sdf)
-{
-    sdf = (sda.x < sdb.x) ? sda : sdb;
-}
+//splice add from lib/add.frag
 
 // Both crossings of the ray o + t·dir with the sphere of radius R about the origin, the smaller
 // first, or (10000, 10000) when the ray misses it.
@@ -105,19 +87,7 @@ void scene(in vec3 x, out vec2 sdf)
 }
 
 // Unit normal of the scene by forward differences of step dx.
-void normal(in vec3 x, out vec3 n, in float dx)
-{
-    vec2 s, na;
-
-    scene(x, s);
-    scene(x+dx*c.xyy, na);
-    n.x = na.x;
-    scene(x+dx*c.yxy, na);
-    n.y = na.x;
-    scene(x+dx*c.yyx, na);
-    n.z = na.x;
-    n = normalize(n-s.x);
-}
+//splice normal from lib/normal.frag
 
 // Painted evening sky at the sky coordinates uv (x around the horizon, y the height): a pink
 // to orange gradient, three banded cloud layers and a distant ridge.

@@ -18,25 +18,10 @@ float sm(in float d)
 }
 
 // Hash of a 2-D point to [0, 1).
-void rand(in vec2 x, out float n)
-{
-    n = fract(sin(dot(x+400., vec2(12.9898,78.233)))*43758.5453);
-}
+//splice rand from lib/rand.frag
 
 // Smooth value noise in [-1, 1], one random value per integer lattice point.
-void lfnoise(in vec2 t, out float n)
-{
-    vec2 i = floor(t),
-        f = smoothstep(0., 1., fract(t));
-    float r00, r10, r01, r11;
-    rand(i, r00);
-    rand(i+c.xy, r10);
-    rand(i+c.yx, r01);
-    rand(i+c.xx, r11);
-    float u = -1.+2.*mix(r00, r01, f.y),
-        v = -1.+2.*mix(r10, r11, f.y);
-    n = mix(u, v, f.x);
-}
+//splice lfnoise from lib/lfnoise.frag
 
 // Fractal value noise in [-1, 1]: octaves at the frequencies d, 2d, 4d, ... below b, each
 // weighted e times the one before and shifted by its own weight, so that the octaves do not
@@ -56,17 +41,10 @@ void mfnoise(in vec2 x, in float d, in float b, in float e, out float n)
 }
 
 // Union of two (distance, material) pairs; the second wins a tie.
-void add(in vec2 sda, in vec2 sdb, out vec2 sdf)
-{
-    sdf = (sda.x < sdb.x) ? sda : sdb;
-}
+//splice add from lib/add.frag
 
 // Cubic smooth minimum of a and b, blended over a width k > 0.
-void smoothmin(in float a, in float b, in float k, out float dst)
-{
-    float h = max(k-abs(a-b), 0.)/k;
-    dst = min(a, b)-h*h*h*k/6.;
-}
+//splice smoothmin from lib/smoothmin.frag
 
 // Exact signed distance to the rectangle with half-extents b about the origin.
 void dbox(in vec2 x, in vec2 b, out float d)

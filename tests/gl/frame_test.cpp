@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "launcher/demowindow.h"
-#include "launcher/settings.h"
+#include "base/settings.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 #include "timeline/frame.h"
@@ -54,7 +54,7 @@ protected:
         for (int p = PostPass2Program; p < ProgramCount; p++) {
             ShaderProgram &program = programTable[p];
             program.symbolCount = 1;
-            program.symbols = p >= FirstSceneProgram ? sceneSymbol
+            program.symbols = p >= ForestMountainsProgram ? sceneSymbol
                               : p == FinalPassProgram ? copySymbol
                                                       : shiftSymbol;
             linkProgram(program, symbols);
@@ -78,7 +78,7 @@ TEST_F(FrameChainTest, EachPassReadsTheFinishedImageOfThePassBefore) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
 
-    renderFrame(100.25, target);  // Mountains, 7.35 s into the scene
+    renderFrame(100.25, target, 0);  // Mountains, 7.35 s into the scene
 
     std::vector<float> pixels(64 * 36 * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, target);

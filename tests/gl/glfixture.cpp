@@ -9,7 +9,8 @@
 #include <cstdlib>
 
 #include "launcher/demowindow.h"
-#include "launcher/glcontext.h"
+#include "base/gl.h"
+#include "base/quad.h"
 
 static PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
 static PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
@@ -173,5 +174,5 @@ ReferenceResult runReferenceCompiler(const std::string &arguments) {
 }
 
 std::string glslFile(const std::string &relativePath) {
-    return std::string(LUMENFALLS_SOURCE_DIR) + "/glsl/" + relativePath;
+    return std::string(LUMENFALLS_GLSL_DIR) + "/" + relativePath;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/gl.h"
+#include "base/gl.h"
 
 struct RenderedImage {
     int width = 0;            // pixels
@@ -65,6 +65,7 @@ struct ReferenceResult {
 };
 
 // Runs glslangValidator with these arguments (options, then files); glslFile gives the
-// path of a file below glsl/ in the source tree.
+// path of a GLSL source as it is compiled, with its library functions spliced in
+// (the build writes these below generated/glsl/).
 ReferenceResult runReferenceCompiler(const std::string &arguments);
 std::string glslFile(const std::string &relativePath);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "launcher/settings.h"
+#include "base/settings.h"
 #include "music/sfxrenderer.h"
-#include "shaders/loading.h"
+#include "launcher/loading.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 

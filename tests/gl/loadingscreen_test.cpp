@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "glsl_sources.h"
-#include "launcher/demowindow.h"
+#include "base/quad.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "glsl_sources.h"
-#include "launcher/demowindow.h"
+#include "base/quad.h"
 #include "music/score.h"
 #include "tests/gl/glfixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "launcher/demowindow.h"
+#include "base/quad.h"
 #include "shaders/fonttexture.h"
 
 float ScenePicture::texel(int x, int y, int channel) const {

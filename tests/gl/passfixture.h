@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "launcher/gl.h"
+#include "base/gl.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 

@@ -4,9 +4,9 @@
 // conversion to signed samples and the mute.
 #include <string>
 
-#include "launcher/settings.h"
+#include "base/settings.h"
 #include "music/sfxrenderer.h"
-#include "shaders/loading.h"
+#include "launcher/loading.h"
 #include "tests/gl/glfixture.h"
 
 namespace {

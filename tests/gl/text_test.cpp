@@ -8,7 +8,7 @@
 
 #include "glsl_sources.h"
 #include "shaders/fonttexture.h"
-#include "shaders/loading.h"
+#include "launcher/loading.h"
 #include "tests/gl/glfixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // frame's sample and lasts exactly as long as the frames.
 #include <gtest/gtest.h>
 
-#include "timeline/scenetimeline.h"
+#include "timeline/scenes.h"
 #include "tools/captureoptions.h"
 
 struct SpanCase {
@@ -14,7 +14,7 @@ struct SpanCase {
 };
 
 TEST(CaptureSpan, FramesAndSamplesOfASpan) {
-    const double branch = sceneStartTimes[2];  // 67.73999786376953: not on a frame grid
+    const double branch = sceneTable[2].startTime;  // 67.73999786376953: not on a frame grid
     const SpanCase cases[] = {
         {0.0, 188.0, 60, 11280, 0, 188 * 44100},  // the whole demo
         {0.0, 1.0, 10, 10, 0, 44100},             // to is never a frame's time

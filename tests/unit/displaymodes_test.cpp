@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "launcher/displaymodes.h"
-#include "launcher/settings.h"
+#include "base/settings.h"
 #include "platform/fake/fake.h"
 
 namespace {

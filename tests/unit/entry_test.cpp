@@ -4,7 +4,7 @@
 #include "launcher/demowindow.h"
 #include "launcher/displaymodes.h"
 #include "launcher/entry.h"
-#include "launcher/settings.h"
+#include "launcher/settingswindow.h"
 #include "platform/fake/fake.h"
 
 namespace {

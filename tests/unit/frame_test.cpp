@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "launcher/demowindow.h"
-#include "launcher/gl.h"
-#include "launcher/settings.h"
+#include "base/gl.h"
+#include "base/settings.h"
 #include "midi/controllers.h"
 #include "music/audio.h"
 #include "music/sfxrenderer.h"
@@ -20,9 +20,9 @@
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
-#include "timeline/mainloop.h"
+#include "launcher/mainloop.h"
 #include "timeline/sceneframebuffer.h"
-#include "timeline/scenetimeline.h"
+#include "timeline/scenes.h"
 
 namespace {
 
@@ -84,7 +84,6 @@ protected:
         demoSettings.width = 64;
         demoSettings.height = 36;
         demoSettings.fsaa = 9;
-        showDebugInfo = 0;
         for (int k = 0; k < 8; k++) {
             controllerValues.faders[k] = 0;
             controllerValues.dials[k] = 0;
@@ -114,7 +113,7 @@ class IntervalTest : public FrameTest, public ::testing::WithParamInterface<Inte
 
 TEST_P(IntervalTest, DrawsTheIntervalsSceneWithTheTimeSinceItsStart) {
     const IntervalCase &interval = GetParam();
-    renderFrame(interval.time, 0);
+    renderFrame(interval.time, 0, 0);
     ASSERT_GE(glCalls.size(), 3u);
     EXPECT_EQ(glCalls[1], format("program %g", interval.program));
     EXPECT_EQ(glCalls[2], format("iTime = %.9g", interval.sceneTime));
@@ -140,10 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         IntervalCase{500.0, 8, (float)(500.0 - 167.44000244140625)}));
 
 TEST_F(FrameTest, RunsTheFourPassesWithTheirUniformsInOrder) {
-    showDebugInfo = 1;
     controllerValues.faders[2] = 127;
     controllerValues.dials[7] = 64;
-    renderFrame(100.25, 7);
+    renderFrame(100.25, 7, 1);
     std::vector<std::string> expected = {
         // The scene into the scene texture.
         "framebuffer 21", "program 8", "iTime = 7.34999847", "iResolution = 64, 36",

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "midi/controllers.h"
-#include "platform/sdl/midi.h"
+#include "platform/linux/midi.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "launcher/displaymodes.h"
-#include "launcher/settings.h"
+#include "launcher/settingswindow.h"
 #include "platform/fake/fake.h"
 
 namespace {

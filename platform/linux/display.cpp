@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "platform/sdl/backend.h"
+#include "platform/linux/backend.h"
 
 SDL_Window *sdlDemoWindow = nullptr;
 static SDL_GLContext sdlGlContext = nullptr;

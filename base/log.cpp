@@ -1,6 +1,6 @@
 // The console log. Every text is flushed at once because the process ends
 // without clean-up (Escape, the end of the demo) and no line may be lost.
-#include "launcher/log.h"
+#include "base/log.h"
 
 #include <atomic>
 #include <cstdarg>

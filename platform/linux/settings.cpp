@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/platform.h"
-#include "platform/sdl/backend.h"
+#include "platform/linux/backend.h"
 
 static struct {
     GtkWidget *window;

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/sdl/backend.h"
+#include "platform/linux/backend.h"
 
 void platformShowError(const char *) {}
 

@@ -9,7 +9,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-// Every fetched entry point, in the order they are fetched.
+// The entry points the demo needs, in the order they are fetched; a context without
+// one of them cannot run the demo.
 #define LUMENFALLS_GL_ENTRY_POINTS(X)                        \
     X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                 \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)       \
@@ -31,10 +32,24 @@
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)               \
     X(PFNGLUNIFORM1IPROC, glUniform1i)
 
+// Entry points only the offline program, the benchmarks and the tests use: fetched
+// with the others, never required of the demo's context.
+#define LUMENFALLS_GL_TOOL_ENTRY_POINTS(X)                       \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)         \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                     \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                   \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers)                         \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer)                         \
+    X(PFNGLBUFFERDATAPROC, glBufferData)                         \
+    X(PFNGLMAPBUFFERPROC, glMapBuffer)                           \
+    X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)
+
 // The pointers carry a prefix so they never collide with the symbols that a system
 // GL library exports under the plain names; the macros below restore the GL names.
 #define LUMENFALLS_DECLARE_GL_POINTER(type, name) extern type lf_##name;
 LUMENFALLS_GL_ENTRY_POINTS(LUMENFALLS_DECLARE_GL_POINTER)
+LUMENFALLS_GL_TOOL_ENTRY_POINTS(LUMENFALLS_DECLARE_GL_POINTER)
 #undef LUMENFALLS_DECLARE_GL_POINTER
 
 #define glGetProgramiv lf_glGetProgramiv
@@ -56,3 +71,20 @@ LUMENFALLS_GL_ENTRY_POINTS(LUMENFALLS_DECLARE_GL_POINTER)
 #define glFramebufferTexture2D lf_glFramebufferTexture2D
 #define glActiveTexture lf_glActiveTexture
 #define glUniform1i lf_glUniform1i
+#define glCheckFramebufferStatus lf_glCheckFramebufferStatus
+#define glDeleteFramebuffers lf_glDeleteFramebuffers
+#define glDeleteShader lf_glDeleteShader
+#define glDeleteProgram lf_glDeleteProgram
+#define glGenBuffers lf_glGenBuffers
+#define glBindBuffer lf_glBindBuffer
+#define glBufferData lf_glBufferData
+#define glMapBuffer lf_glMapBuffer
+#define glUnmapBuffer lf_glUnmapBuffer
+
+// Logs the GL and GLSL version texts (no line break) and fetches every entry point
+// through the platform's lookup.
+void loadGlEntryPoints();
+
+// Null when the context offers what the demo needs (its fetched entry points,
+// OpenGL 3.0 with framebuffer objects, GLSL 1.30), else a text naming what is missing.
+const char *missingGlFeature();

@@ -1,13 +1,12 @@
 // The settings window: its controls as a table that both backends draw, and the
 // rules that turn each use of a control into DemoSettings at once.
-#include "launcher/settings.h"
+#include "launcher/settingswindow.h"
 
 #include <cstdio>
 
+#include "base/log.h"
 #include "launcher/displaymodes.h"
-#include "launcher/log.h"
-
-DemoSettings demoSettings;
+#include "timeline/scenes.h"
 
 // clang-format off
 static const SettingsControl settingsControls[] = {
@@ -29,10 +28,6 @@ static const SettingsControl settingsControls[] = {
 static const char *const fsaaItems[] = {"1x (None)", "4x", "9x", "16x", "25x", "36x"};
 static const char *const sfxBufferItems[] = {"128x128 px", "256x256 px", "512x512 px",
                                              "1024x1024 px"};
-const char *const sceneNames[10] = {
-    "Forest Mountains",    "Forest Inside",    "Branch",    "Mountains",    "Greetings",
-    "Flowers",             "Forest Mountains II", "Forest Inside II", "Branch II",
-    "Mountains II"};
 
 static void fillComboBox(int id, const char *const *items, int count, int selection) {
     for (int i = 0; i < count; i++) platformAddComboItem(id, items[i]);
@@ -61,7 +56,10 @@ void runSettingsDialog(PlatformInstance instance) {
             demoSettings.fsaa = 36;
             break;
         case SfxBufferBoxId: fillComboBox(SfxBufferBoxId, sfxBufferItems, 4, 2); break;
-        case SceneBoxId: fillComboBox(SceneBoxId, sceneNames, 10, 0); break;
+        case SceneBoxId:
+            for (const SceneInterval &scene : sceneTable) platformAddComboItem(SceneBoxId, scene.name);
+            platformSetComboSelection(SceneBoxId, 0);
+            break;
         default: break;
         }
     }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/sdl/backend.h"
+#include "platform/linux/backend.h"
 
 // Results in the numbering of the wave-out errors, so that the log reads alike.
 static const int audioErrorBadDeviceId = 2;  // no device could be opened

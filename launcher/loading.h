@@ -1,5 +1,6 @@
 // The start-up loading sequence: every shader compiled and linked, the font
-// uploaded, behind the loading screen that advances after every step.
+// uploaded, the song rendered, behind the loading screen that advances after every
+// step; then the audio device and the MIDI controllers.
 #pragma once
 
 // Progress shown by the loading screen, 0 to 0.75. Single precision on purpose: the

@@ -1,18 +1,16 @@
-// The GL context, the fetched entry points and the check that the context can
-// run the demo at all.
-#include "launcher/glcontext.h"
+// The fetched GL entry points and the check that the current context can run the
+// demo at all.
+#include "base/gl.h"
 
 #include <cstdio>
 
-#include "launcher/gl.h"
-#include "launcher/log.h"
+#include "base/log.h"
 #include "platform/platform.h"
 
 #define LUMENFALLS_DEFINE_GL_POINTER(type, name) type lf_##name;
 LUMENFALLS_GL_ENTRY_POINTS(LUMENFALLS_DEFINE_GL_POINTER)
+LUMENFALLS_GL_TOOL_ENTRY_POINTS(LUMENFALLS_DEFINE_GL_POINTER)
 #undef LUMENFALLS_DEFINE_GL_POINTER
-
-void createGlContext() { platformCreateGlContext(); }
 
 static const char *glText(GLenum name) {
     const GLubyte *text = glGetString(name);
@@ -25,6 +23,7 @@ void loadGlEntryPoints() {
 #define LUMENFALLS_FETCH_GL_POINTER(type, name) \
     lf_##name = (type)platformGetGlProcAddress(#name);
     LUMENFALLS_GL_ENTRY_POINTS(LUMENFALLS_FETCH_GL_POINTER)
+    LUMENFALLS_GL_TOOL_ENTRY_POINTS(LUMENFALLS_FETCH_GL_POINTER)
 #undef LUMENFALLS_FETCH_GL_POINTER
 }
 

@@ -3,12 +3,13 @@
 // screen frame after each, and the failures printed with their logs; then the font
 // and the whole soundtrack, block by block, the audio device and the MIDI
 // controllers. No shader failure stops it.
-#include "shaders/loading.h"
+#include "launcher/loading.h"
 
+#include "base/gl.h"
+#include "base/log.h"
+#include "base/quad.h"
+#include "base/settings.h"
 #include "launcher/demowindow.h"
-#include "launcher/gl.h"
-#include "launcher/log.h"
-#include "launcher/settings.h"
 #include "midi/controllers.h"
 #include "music/audio.h"
 #include "music/sfxrenderer.h"
@@ -21,14 +22,19 @@ float loadingProgress = 0.0f;
 // One of the 47 compile and link steps: the float nearest to 1/235, added in float.
 static const float compileLinkStep = 1.0f / 235.0f;
 
+// The font and the music renderer's set-up each fill a fortieth of the bar, the
+// blocks of the song half of it together; these are added in double and rounded back.
+static void addProgress(double step) { loadingProgress = (float)((double)loadingProgress + step); }
+
 void drawLoadingBar() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, demoSettings.width, demoSettings.height);
     glClear(GL_COLOR_BUFFER_BIT);
     const ShaderProgram &screen = programTable[LoadingScreenProgram];
     glUseProgram(screen.handle);
-    glUniform2f(screen.uniforms[0].location, (float)demoSettings.width, (float)demoSettings.height);
-    glUniform1f(screen.uniforms[1].location, loadingProgress);
+    glUniform2f(screen.uniforms[LoadingResolution].location, (float)demoSettings.width,
+                (float)demoSettings.height);
+    glUniform1f(screen.uniforms[LoadingProgress].location, loadingProgress);
     drawFullscreenQuad();
     swapAndPoll();  // a quit message met here ends only this pump; loading goes on
     glUseProgram(0);
@@ -61,12 +67,15 @@ void runLoadingSequence() {
         if (program.linkStatus != 1) logPrintf("    Linker Error. Log:\n%s\n\n", program.log);
 
     uploadFontTexture();
+    addProgress(0.025);
     drawLoadingBar();
 
     initSfxRenderer();
+    addProgress(0.025);
     drawLoadingBar();
     for (int block = 0; block < blockCount; block++) {
         renderSfxBlock(block);
+        addProgress(0.5 / (double)blockCount);
         drawLoadingBar();
     }
 

@@ -2,7 +2,7 @@
 // the start of the next (the first turn shows the last loading-screen frame); then it
 // reads the clock from the audio position once and renders the frame for it. There
 // is no frame-rate limit: the swap paces the loop.
-#include "timeline/mainloop.h"
+#include "launcher/mainloop.h"
 
 #include "launcher/demowindow.h"
 #include "music/audio.h"
@@ -14,6 +14,6 @@ void runMainLoop() {
         demoClock.currentTime = readDemoClock();
         // The end of the demo: a time of exactly the end is still shown.
         if (demoClock.currentTime > demoClock.endTime) platformExitProcess(0);
-        renderFrame(demoClock.currentTime, 0);
+        renderFrame(demoClock.currentTime, 0, showDebugInfo);
     }
 }

@@ -4,7 +4,7 @@
 // subscribes the demo to all its readable ports; one thread reads every event and
 // hands each short message to the callback of the client that sent it. Without a
 // sequencer (no /dev/snd) there is no MIDI device at all, silently.
-#include "platform/sdl/midi.h"
+#include "platform/linux/midi.h"
 
 #include <atomic>
 #include <cerrno>

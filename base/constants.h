@@ -1,0 +1,12 @@
+// The demo's fixed numbers, named once: every layer above reads them from here.
+#pragma once
+
+enum {
+    SampleRate = 44100,     // sample frames per second of the song
+    ChannelCount = 2,       // interleaved stereo
+    SceneCount = 10,        // scene intervals of the timeline, entries of the Scene box
+    FontTextureWidth = 26,  // texels per side of the font texture
+};
+
+// Seconds: the demo ends when its clock passes this time.
+constexpr double DemoLength = 188.0;

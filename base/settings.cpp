@@ -1,0 +1,4 @@
+// The settings record itself; its rules live with the settings window.
+#include "base/settings.h"
+
+DemoSettings demoSettings;

@@ -1,0 +1,31 @@
+# The sources of each platform backend, listed once: every target that builds a
+# backend takes its list from here. Each backend implements platform/platform.h in
+# files of the same names.
+set(LUMENFALLS_LINUX_BACKEND
+  platform/linux/audio.cpp
+  platform/linux/console.cpp
+  platform/linux/display.cpp
+  platform/linux/midi.cpp
+  platform/linux/process.cpp
+  platform/linux/settings.cpp
+)
+set(LUMENFALLS_WIN32_BACKEND
+  platform/win32/audio.cpp
+  platform/win32/console.cpp
+  platform/win32/display.cpp
+  platform/win32/midi.cpp
+  platform/win32/process.cpp
+  platform/win32/settings.cpp
+)
+set(LUMENFALLS_FAKE_BACKEND
+  platform/fake/audio.cpp
+  platform/fake/console.cpp
+  platform/fake/display.cpp
+  platform/fake/midi.cpp
+  platform/fake/process.cpp
+  platform/fake/settings.cpp
+  platform/fake/state.cpp
+)
+list(TRANSFORM LUMENFALLS_LINUX_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
+list(TRANSFORM LUMENFALLS_WIN32_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
+list(TRANSFORM LUMENFALLS_FAKE_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
