@@ -11,7 +11,7 @@ what=${1:-demo}
 packages=(g++ cmake ninja-build pkg-config python3 libgl-dev libgl1-mesa-dri libegl-mesa0
           libsdl2-dev libgtk-3-dev libasound2-dev ffmpeg)
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux glslang-tools
+  packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux glslang-tools clang-format
              g++-mingw-w64-x86-64 mingw-w64 wine wine64 sox)
 fi
 

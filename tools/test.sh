@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: unit, gl (headless), e2e (Xvfb).
-# Pass a CTest label (unit, gl, e2e) to run one group only.
+# Sets up, builds and runs every test: unit, gl (headless llvmpipe), e2e (Xvfb),
+# capture (the offline program), wine (the Windows program) and lint (layers, format).
+# Pass one of these CTest labels to run one group only.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$top/tools/setup.sh" test

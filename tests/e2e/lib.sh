@@ -12,8 +12,11 @@
 # Each script gets its own Xvfb (on a free display, picked by Xvfb itself) and its
 # own temporary folder; both, and the program, are removed by an EXIT trap however
 # the script ends. The first failed check ends the script with a message and exit 1.
-# There is no window manager: see shared/design.md, "Driving windows in end-to-end
-# tests", for what works then and what does not.
+# There is no window manager, so xdotool's windowactivate does nothing and GTK ignores
+# keys sent to a window: e2e_focus gives the window the focus (windowfocus --sync),
+# then e2e_keys types into it with real XTEST input. xdotool's search --name misses
+# SDL's windows (a UTF8_STRING title), so windows are found by exact title in
+# xwininfo's tree.
 #
 # Environment: E2E_TIMEOUT (seconds for any single wait, default 30),
 # E2E_KEEP=1 keeps the temporary folder (logs) and prints where it is.
