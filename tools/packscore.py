@@ -1,10 +1,19 @@
 #!/usr/bin/env python3
 # Packs the score of data/score.txt into the sequence image: 6858 half floats in the
-# table order the music shader reads, zero-padded to 59 x 59 RGBA8 texels. Checks the
-# fixed parts of the song and every count and offset first; stops the build on a fault.
+# table order the music shader reads, zero-padded to 59 x 59 RGBA8 texels. Checks what
+# the song must keep first and stops the build naming the line at fault.
 #
 # Usage: packscore.py data/score.txt OUTPUT.cpp
+#
+# Fixed, as the shader is compiled for them and the song keeps them: the table sizes and
+# word offsets, the tempo map, the tracks and their mix, the arrangement, the drum
+# patterns, the drum releases (those of the played drums, and how many are not 0), the
+# number of notes in each pattern, and the rows that set the key, the grid and the
+# glides. Free for the composer: every other note's timing, pitch, velocity and glide,
+# within what the shader's searches count on (starts in order, ends inside every module
+# that plays the pattern) and what a half float holds exactly.
 
+import functools
 import os
 import re
 import struct
@@ -13,11 +22,14 @@ from fractions import Fraction
 
 from halfpack import PackError, half_bits, half_value, write_cpp_bytes
 
+# The table sizes the music shader is compiled with.
 NTRK, NMOD, NPTN, NNOT, NDRM = 13, 137, 28, 879, 49
 DRUM_INSTRUMENT = 121
 IMAGE_WIDTH = 59                                  # texels
 IMAGE_BYTES = IMAGE_WIDTH * IMAGE_WIDTH * 4       # 13924
 SCORE_WORDS = 6858
+LARGEST_INTEGER = 2048                            # whole numbers above it lose their last bit
+HALF_LIMIT = 65520                                # values from here on round to infinity
 
 # First word of each table; each follows from the counts, and the shader's readers
 # hard-code them, so the packer insists on them.
@@ -126,16 +138,10 @@ DRUM_PATTERNS = {
 DRUM_RELEASES = {1: 0.360107421875, 2: 0.72998046875, 11: 0.0, 28: 0.0, 32: 0.040008544921875}
 NONZERO_DRUM_RELEASES = 23
 
-# Notes per pattern and the latest note end (beats, as stored).
-PATTERNS = [
-    # notes longest      notes longest      notes longest      notes longest
-    (84, 16),           (89, 16),          (73, 16),          (75, 16),            # 0-3
-    (20, 4),            (21, 4),           (22, 16),          (16, 4),             # 4-7
-    (70, 16),           (65, 8),           (16, 4),           (10, 3.916015625),   # 8-11
-    (14, 4),            (11, 4),           (81, 8),           (22, 15.375),        # 12-15
-    (60, 16),           (18, 4),           (1, 2),            (4, 2),              # 16-19
-    (2, 1),             (3, 1),            (1, 2),            (1, 1),              # 20-23
-    (11, 1),            (38, 16),          (11, 8),           (40, 8),             # 24-27
+# Notes per pattern: together they are the note-separator table.
+PATTERN_NOTES = [
+    84, 89, 73, 75,  20, 21, 22, 16,  70, 65, 16, 10,  14, 11, 81, 22,     # 0-15
+    60, 18, 1, 4,    2, 3, 1, 1,      11, 38, 11, 40,                      # 16-27
 ]
 
 # Rows that fix the key, the grid and the glides: (pattern, note within it, start, end,
@@ -151,17 +157,6 @@ TELLING_ROWS = [
     (6, None, 4, 5, 12, 1.400390625, 13),
 ]
 
-# Velocities: the plain and the accented value, and the fixed values of some patterns.
-VEL_PLAIN, VEL_ACCENT = 1.0, 1.01953125
-PLAIN_COUNT, ACCENT_COUNT = 601, 135
-ACCENT_PATTERNS = {0, 1, 14, 25}
-FIXED_VELOCITY = {11: 0.740234375, 12: 0.740234375, 13: 0.740234375, 27: 0.72021484375}
-INTRO_VELOCITY = 1.1904296875         # most notes of pattern 25
-GLIDE_PATTERN, GLIDE_NOTES, GLIDES = 6, 13, {-12, 12, 13}
-GLIDE_VELOCITY_FIRST, GLIDE_VELOCITY_LAST = 1.1396484375, 1.8203125
-LOWEST_PITCH, HIGHEST_PITCH = 7, 72  # synth notes before transposition
-NEGATIVE_WORDS = 16
-
 STEPS_PER_BEAT = 12
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -173,26 +168,32 @@ def fail(message):
     raise ScoreError(message)
 
 
-
-
+# Most values of the score repeat (0, 1, the grid's steps): round each only once.
+half = functools.lru_cache(maxsize=None)(half_bits)
 
 
 def stored(value):
     """What the shader reads back for value."""
-    return float(half_value(half_bits(Fraction(value))))
+    return float(half_value(half(Fraction(value))))
 
 
 def parse_number(field, where):
     try:
-        return Fraction(field)
+        value = Fraction(field)
     except (ValueError, ZeroDivisionError):
         fail(where + f'"{field}" is not a number')
+    if abs(value) >= HALF_LIMIT:
+        fail(where + f'"{field}" is too large for a half float')
+    return value
 
 
 def parse_integer(field, where):
     value = parse_number(field, where)
     if value.denominator != 1:
         fail(where + f'"{field}" is not a whole number')
+    if abs(value) > LARGEST_INTEGER:
+        fail(where + f'"{field}" is not exact as a half float; whole numbers go up to '
+             f'{LARGEST_INTEGER}')
     return int(value)
 
 
@@ -210,7 +211,7 @@ def parse_time(field, where):
 def parse_pitch(field, where):
     """A note name with its octave (C1 is pitch 0, 32.7 Hz), or a plain number."""
     if field.lstrip("-").isdigit():
-        return int(field)
+        return parse_integer(field, where)
     name, rest = field[0], field[1:]
     if name not in NOTE_NAMES:
         fail(where + f'"{field}" is neither a note name nor a number')
@@ -220,12 +221,14 @@ def parse_pitch(field, where):
         rest = rest[1:]
     if not rest.isdigit():
         fail(where + f'"{field}" needs an octave number')
-    return pitch + 12 * (int(rest) - 1)
+    return parse_integer(str(pitch + 12 * (int(rest) - 1)), where)
 
 
 def parse_score(path):
-    """Returns the sections of the score; every entry carries the line it came from."""
-    score = {"tempo": [], "tracks": {}, "arrangement": [], "drums": {}, "patterns": {}}
+    """Returns the sections of the score; every entry carries the line it came from, and
+    "headers" the line that opens each section ("pattern", p for the patterns)."""
+    score = {"tempo": [], "tracks": {}, "arrangement": [], "drums": {}, "patterns": {},
+             "headers": {}}
     section, pattern = None, None
     with open(path, encoding="utf-8") as source:
         lines = source.read().split("\n")
@@ -244,11 +247,16 @@ def parse_score(path):
                 pattern = parse_integer(fields[1], where)
                 if pattern in score["patterns"]:
                     fail(where + f"pattern {pattern} appears a second time")
+                if not 0 <= pattern < NPTN:
+                    fail(where + f"there is no pattern {pattern}; they are 0 to {NPTN - 1}")
                 score["patterns"][pattern] = []
+                score["headers"][("pattern", pattern)] = number
             elif section not in ("tempo", "tracks", "arrangement", "drums"):
                 fail(where + f'unknown section "{section}"')
             elif len(fields) > 1:
                 fail(where + f'the line "{section}" starts a section and takes nothing else')
+            else:
+                score["headers"].setdefault(section, number)
             continue
         if section is None:
             fail(where + "an indented row before the first section")
@@ -284,46 +292,58 @@ def parse_score(path):
             length = parse_time(fields[1], where)
             if length <= 0:
                 fail(where + "a note needs a length above 0")
+            if abs(start + length) >= HALF_LIMIT:
+                fail(where + "the note ends too late for a half float")
             velocity = parse_number(fields[2], where)
             slide = parse_number(fields[3], where)
             for field in fields[4:]:
                 pitch = parse_pitch(field, where)
                 score["patterns"][pattern].append(
                     (start, start + length, pitch, velocity, slide, number))
+    score["last_line"] = len(lines)
+    for name in ("tempo", "tracks", "arrangement", "drums"):
+        if name not in score["headers"]:
+            fail(f'line {score["last_line"]}: the score ends without the section "{name}"')
     return score
 
 
-def check_tempo(tempo):
-    if len(tempo) != len(TEMPO):
-        fail(f"the tempo map has {len(tempo)} rows; it must have {len(TEMPO)}")
-    for (fields, number), (beat, time, bps, spb) in zip(tempo, TEMPO):
+def check_tempo(tempo, header):
+    for index, (fields, number) in enumerate(tempo):
+        if index == len(TEMPO):
+            fail(f"line {number}: the tempo map has {len(TEMPO)} rows; this one is extra")
+        beat, time, bps, spb = TEMPO[index]
         want = tuple(f for f in (str(beat), time, bps, spb) if f is not None)
-        if tuple(Fraction(f) for f in fields) != tuple(Fraction(f) for f in want):
+        got = tuple(parse_number(field, f"line {number}: ") for field in fields)
+        if got != tuple(Fraction(field) for field in want):
             fail(f"line {number}: the tempo row must read " + "  ".join(want))
+    if len(tempo) < len(TEMPO):
+        last = tempo[-1][1] if tempo else header
+        fail(f"line {last}: the tempo map ends after {len(tempo)} rows; it must have "
+             f"{len(TEMPO)}")
 
 
-def check_tracks(tracks):
+def check_tracks(tracks, header):
+    for track in sorted(tracks):
+        if not 0 <= track < NTRK:
+            fail(f"line {tracks[track][1]}: there is no track {track}; they are 0 to {NTRK - 1}")
     for track, want in enumerate(TRACKS):
         if track not in tracks:
-            fail(f"track {track} is missing")
+            fail(f"line {header}: track {track} is missing from this section")
         (instrument, *mix), number = tracks[track]
         got = (instrument,) + tuple(stored(value) for value in mix)
         if got != want:
             fail(f"line {number}: track {track} must be instrument {want[0]} with gain, "
                  f"release, pre-roll and glide stored as {', '.join(map(str, want[1:]))}")
-    extra = sorted(set(tracks) - set(range(NTRK)))
-    if extra:
-        fail(f"line {tracks[extra[0]][1]}: there is no track {extra[0]}")
 
 
-def check_arrangement(arrangement):
+def check_arrangement(arrangement, header):
     rows = iter(arrangement)
-    last_number = 0
+    last_number = header
     for track, modules in enumerate(ARRANGEMENT):
         for start, end, pattern, transposition in modules:
             row = next(rows, None)
             if row is None:
-                fail(f"the arrangement ends after line {last_number}; track {track} needs "
+                fail(f"line {last_number}: the arrangement ends here; track {track} needs "
                      f"a module {start}-{end} of pattern {pattern}")
             module, last_number = row
             if module != (track, start, end, pattern, transposition):
@@ -334,23 +354,24 @@ def check_arrangement(arrangement):
         fail(f"line {row[1]}: the arrangement has {NMOD} modules; this one is extra")
 
 
-def check_drums(drums):
+def check_drums(drums, header):
+    for drum in sorted(drums):
+        if not 0 <= drum < NDRM:
+            fail(f"line {drums[drum][1]}: there is no drum {drum}; they are 0 to {NDRM - 1}")
     for drum in range(NDRM):
         if drum not in drums:
-            fail(f"the release of drum {drum} is missing")
-    extra = sorted(set(drums) - set(range(NDRM)))
-    if extra:
-        fail(f"line {drums[extra[0]][1]}: there is no drum {extra[0]}; they are 0 to {NDRM - 1}")
+            fail(f"line {header}: the release of drum {drum} is missing from this section")
+    for drum, (release, number) in sorted(drums.items()):
+        if release < 0:
+            fail(f"line {number}: a release cannot be negative")
     for drum, want in DRUM_RELEASES.items():
         release, number = drums[drum]
         if stored(release) != want:
             fail(f"line {number}: drum {drum} must have the release {want}")
     nonzero = sum(1 for release, _ in drums.values() if stored(release) != 0)
     if nonzero != NONZERO_DRUM_RELEASES:
-        fail(f"{nonzero} drum releases are not 0; there must be {NONZERO_DRUM_RELEASES}")
-    for drum, (release, number) in drums.items():
-        if release < 0:
-            fail(f"line {number}: a release cannot be negative")
+        fail(f"line {header}: {nonzero} drum releases here are not 0; there must be "
+             f"{NONZERO_DRUM_RELEASES}")
 
 
 def drum_patterns():
@@ -358,45 +379,43 @@ def drum_patterns():
             if instrument == DRUM_INSTRUMENT for module in modules}
 
 
-def shortest_module(pattern):
-    return min(end - start for modules in ARRANGEMENT for start, end, p, _ in modules
-               if p == pattern)
+def shortest_modules():
+    """The length of the shortest module that plays each pattern, in beats."""
+    shortest = {}
+    for modules in ARRANGEMENT:
+        for start, end, pattern, _ in modules:
+            shortest[pattern] = min(shortest.get(pattern, end - start), end - start)
+    return shortest
 
 
-def check_patterns(patterns):
+def check_patterns(patterns, headers, last_line):
     drums = drum_patterns()
-    for pattern, (count, longest) in enumerate(PATTERNS):
+    shortest = shortest_modules()
+    for pattern, count in enumerate(PATTERN_NOTES):
         if pattern not in patterns:
-            fail(f"pattern {pattern} is missing")
+            later = [headers[("pattern", p)] for p in patterns if p > pattern]
+            line = min(later) if later else last_line
+            fail(f"line {line}: pattern {pattern} is missing; the score needs patterns 0 to "
+                 f"{NPTN - 1}")
         notes = patterns[pattern]
         where = f"pattern {pattern}"
-        if notes and len(notes) != count:
-            fail(f"line {notes[-1][5]}: {where} has {len(notes)} notes; it must have {count}")
-        if not notes:
-            fail(f"{where} has no notes; it must have {count}")
+        if len(notes) > count:
+            fail(f"line {notes[count][5]}: {where} must have {count} notes; it has "
+                 f"{len(notes)}, the first one too many here")
+        if len(notes) < count:
+            line = notes[-1][5] if notes else headers[("pattern", pattern)]
+            fail(f"line {line}: {where} ends after {len(notes)} notes; it must have {count}")
         for before, after in zip(notes, notes[1:]):
             if after[0] < before[0]:
                 fail(f"line {after[5]}: the notes of {where} must be in order of their starts")
         for start, end, pitch, velocity, slide, number in notes:
             if start < 0:
                 fail(f"line {number}: a note cannot start before its pattern")
-            if end > shortest_module(pattern):
+            if end > shortest[pattern]:
                 fail(f"line {number}: the note ends at beat {float(end)}, after the end of "
                      f"the shortest module that plays {where}")
-            if pattern in drums:
-                if not 0 <= pitch < NDRM:
-                    fail(f"line {number}: {where} is a drum pattern; {pitch} is no drum number")
-            elif not LOWEST_PITCH <= pitch <= HIGHEST_PITCH:
-                fail(f"line {number}: pitch {pitch} lies outside {LOWEST_PITCH} to {HIGHEST_PITCH}")
-            if slide != 0 and pattern != GLIDE_PATTERN:
-                fail(f"line {number}: only pattern {GLIDE_PATTERN} glides")
-        ends = max(stored(note[1]) for note in notes)
-        if ends != longest:
-            fail(f"line {notes[-1][5]}: the latest note of {where} ends at beat {ends}; "
-                 f"it must end at {longest}")
-    extra = sorted(set(patterns) - set(range(NPTN)))
-    if extra:
-        fail(f"there is no pattern {extra[0]}; they are numbered 0 to {NPTN - 1}")
+            if pattern in drums and not 0 <= pitch < NDRM:
+                fail(f"line {number}: {where} is a drum pattern; {pitch} is no drum number")
     for pattern, want in DRUM_PATTERNS.items():
         got = [(stored(n[0]), stored(n[1]), n[2], stored(n[3])) for n in patterns[pattern]]
         for note, have, should in zip(patterns[pattern], got, want):
@@ -405,7 +424,7 @@ def check_patterns(patterns):
                      f"= {should} without glide")
 
 
-def check_telling_rows(patterns):
+def check_telling_rows(patterns, headers):
     for pattern, index, start, end, pitch, velocity, slide in TELLING_ROWS:
         notes = patterns[pattern]
         candidates = [notes[index]] if index is not None else notes
@@ -420,63 +439,12 @@ def check_telling_rows(patterns):
                   (f", velocity {velocity})" if velocity is not None else ")")
             place = f"note {index} of pattern {pattern}" if index is not None else \
                 f"pattern {pattern}"
-            line = f"line {candidates[0][5]}: " if index is not None else ""
-            fail(f"{line}{place} must hold the row {row}")
-
-
-def check_statistics(patterns):
-    plain = accent = 0
-    for pattern, notes in patterns.items():
-        for start, end, pitch, velocity, slide, number in notes:
-            value = stored(velocity)
-            where = f"line {number}: "
-            if pattern in FIXED_VELOCITY:
-                if value != FIXED_VELOCITY[pattern]:
-                    fail(where + f"every note of pattern {pattern} has velocity "
-                         f"{FIXED_VELOCITY[pattern]}")
-            elif pattern == 25:
-                if value not in (INTRO_VELOCITY, VEL_ACCENT):
-                    fail(where + f"the notes of pattern 25 have velocity {INTRO_VELOCITY} "
-                         f"or {VEL_ACCENT}")
-            elif pattern not in (GLIDE_PATTERN, 24):
-                if value not in (VEL_PLAIN, VEL_ACCENT):
-                    fail(where + f"velocity {float(velocity)}: pattern {pattern} takes "
-                         f"{VEL_PLAIN} or {VEL_ACCENT}")
-            if value == VEL_ACCENT and pattern not in ACCENT_PATTERNS:
-                fail(where + f"only patterns {sorted(ACCENT_PATTERNS)} take the accent "
-                     f"{VEL_ACCENT}")
-            plain += value == VEL_PLAIN
-            accent += value == VEL_ACCENT
-    if plain != PLAIN_COUNT or accent != ACCENT_COUNT:
-        fail(f"{plain} notes have velocity {VEL_PLAIN} and {accent} have {VEL_ACCENT}; "
-             f"there must be {PLAIN_COUNT} and {ACCENT_COUNT}")
-    intro = patterns[25]
-    if sum(stored(n[3]) == INTRO_VELOCITY for n in intro) * 2 <= len(intro):
-        fail(f"line {intro[0][5]}: most notes of pattern 25 have velocity {INTRO_VELOCITY}")
-
-    glide = patterns[GLIDE_PATTERN]
-    velocities = [stored(n[3]) for n in glide]
-    for note, before, after in zip(glide[1:], velocities, velocities[1:]):
-        if after < before:
-            fail(f"line {note[5]}: the velocities of pattern {GLIDE_PATTERN} must rise")
-    if velocities[0] != GLIDE_VELOCITY_FIRST or velocities[-1] != GLIDE_VELOCITY_LAST:
-        fail(f"line {glide[0][5]}: the velocities of pattern {GLIDE_PATTERN} rise from "
-             f"{GLIDE_VELOCITY_FIRST} to {GLIDE_VELOCITY_LAST}")
-    slides = [n for n in glide if n[4] != 0]
-    if len(slides) != GLIDE_NOTES:
-        fail(f"pattern {GLIDE_PATTERN} has {len(slides)} glides; it must have {GLIDE_NOTES}")
-    for note in slides:
-        if note[4] not in GLIDES:
-            fail(f"line {note[5]}: a glide is one of {sorted(GLIDES)} semitones")
-
-    synth = [n[2] for p, notes in patterns.items() if p not in drum_patterns() for n in notes]
-    if min(synth) != LOWEST_PITCH or max(synth) != HIGHEST_PITCH:
-        fail(f"the synth pitches run from {min(synth)} to {max(synth)}; they must run from "
-             f"{LOWEST_PITCH} to {HIGHEST_PITCH}")
+            line = candidates[0][5] if index is not None else headers[("pattern", pattern)]
+            fail(f"line {line}: {place} must hold the row {row}")
 
 
 def integral(value):
-    if Fraction(value).denominator != 1 or abs(value) > 2048:
+    if Fraction(value).denominator != 1 or abs(value) > LARGEST_INTEGER:
         fail(f"{value} does not fit a half float exactly")
     return Fraction(value)
 
@@ -519,19 +487,17 @@ def pack(score):
             tables["note_aux"].append(Fraction(0))
     tables["drum_rel"] = [drums[drum][0] for drum in range(NDRM)]
 
+    # Past the checks above these hold for any score; a failure here is the packer's own.
     words = []
     for name, offset in OFFSETS:
         if len(words) != offset:
             fail(f"table {name} would start at word {len(words)}, not at {offset}")
-        words += [half_bits(value) for value in tables[name]]
+        words += [half(value) for value in tables[name]]
     if len(words) != SCORE_WORDS:
         fail(f"the score fills {len(words)} words, not {SCORE_WORDS}")
     for word, raw in KNOWN_WORDS:
         if words[word] != raw:
             fail(f"word {word} holds 0x{words[word]:04X}; it must hold 0x{raw:04X}")
-    negative = sum(1 for bits in words if bits & 0x8000)
-    if negative != NEGATIVE_WORDS:
-        fail(f"{negative} words are negative; there must be {NEGATIVE_WORDS}")
     return words
 
 
@@ -550,16 +516,19 @@ def main(argv):
     source_path, output_path = argv[1], argv[2]
     try:
         score = parse_score(source_path)
-        check_tempo(score["tempo"])
-        check_tracks(score["tracks"])
-        check_arrangement(score["arrangement"])
-        check_drums(score["drums"])
-        check_patterns(score["patterns"])
-        check_telling_rows(score["patterns"])
-        check_statistics(score["patterns"])
+        headers = score["headers"]
+        check_tempo(score["tempo"], headers["tempo"])
+        check_tracks(score["tracks"], headers["tracks"])
+        check_arrangement(score["arrangement"], headers["arrangement"])
+        check_drums(score["drums"], headers["drums"])
+        check_patterns(score["patterns"], headers, score["last_line"])
+        check_telling_rows(score["patterns"], headers)
         write_cpp(pack(score), source_path, output_path)
     except ScoreError as error:
         print(f"packscore: {source_path}: {error}", file=sys.stderr)
+        return 1
+    except UnicodeDecodeError as error:
+        print(f"packscore: {source_path}: not UTF-8 text: {error}", file=sys.stderr)
         return 1
     except OSError as error:
         print(f"packscore: {error}", file=sys.stderr)

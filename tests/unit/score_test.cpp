@@ -1,293 +1,556 @@
-// The sequence image as the music shader reads it: word offsets, the half-float
-// decoding with its odd exponent 31, the texel layout, and the invariants that the
-// shader's module and note searches count on.
+// The sequence image against its source: every table of the image built from
+// data/score.txt holds that file's values where and as the music shader reads them, and
+// the packer takes a composer's change of a note but names the line that breaks what
+// the song must keep.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "music/score.h"
 
 namespace {
 
-const int NTRK = 13, NMOD = 137, NPTN = 28, NNOT = 879, NDRM = 49;
-const int imageWidth = 59;      // texels
-const int scoreWords = 6858;    // the rest of the image is zero padding
+const std::string sourceDir = LUMENFALLS_SOURCE_DIR;
+const std::string scorePath = sourceDir + "/data/score.txt";
 
-// First word of each table, as the shader's readers compute them.
-const int trkSep = 0, trkSyn = 14, trkNorm = 27, trkRel = 40, trkPre = 53, trkSlide = 66;
-const int modOn = 79, modOff = 216, modPtn = 353, modTransp = 490, ptnSep = 627;
-const int noteOn = 656, noteOff = 1535, notePitch = 2414, notePan = 3293, noteVel = 4172;
-const int noteSlide = 5051, noteAux = 5930, drumRel = 6809;
+const int imageWidth = 59;  // texels
+const int imageWords = imageWidth * imageWidth * 2;
 
-uint16_t rawWord(int word) {
-    return uint16_t(sequenceImage[2 * word] | sequenceImage[2 * word + 1] << 8);
+// The tables in storage order, with the first word of each as the shader's readers
+// compute it; the score ends after the last table, the rest of the image is padding.
+// clang-format off
+enum Table {
+    trkSep, trkSyn, trkNorm, trkRel, trkPre, trkSlide, modOn, modOff, modPtn, modTransp,
+    ptnSep, noteOn, noteOff, notePitch, notePan, noteVel, noteSlide, noteAux, drumRel,
+    tableCount
+};
+struct TableLayout {
+    const char *name;
+    int firstWord;
+};
+const TableLayout layout[tableCount] = {
+    {"trk_sep",    0},    {"trk_syn",    14},   {"trk_norm",   27},   {"trk_rel",    40},
+    {"trk_pre",    53},   {"trk_slide",  66},   {"mod_on",     79},   {"mod_off",    216},
+    {"mod_ptn",    353},  {"mod_transp", 490},  {"ptn_sep",    627},  {"note_on",    656},
+    {"note_off",   1535}, {"note_pitch", 2414}, {"note_pan",   3293}, {"note_vel",   4172},
+    {"note_slide", 5051}, {"note_aux",   5930}, {"drum_rel",   6809},
+};
+// clang-format on
+const int scoreWords = 6858;
+
+int firstWord(Table table) { return table < tableCount ? layout[table].firstWord : scoreWords; }
+int entries(Table table) { return firstWord(Table(table + 1)) - firstWord(table); }
+
+// The table sizes follow from the offsets; the separators have one entry more.
+const int NTRK = entries(trkSyn), NMOD = entries(modOn), NPTN = entries(ptnSep) - 1;
+const int NNOT = entries(noteOn), NDRM = entries(drumRel);
+
+// The shader's rshort: the word's texel at (column, row) of the 59-wide texture, its
+// R and G channels for an even word, B and A for an odd one, read as normalised bytes.
+float readShort(const unsigned char *image, int word) {
+    float off = float(word);
+    float hilo = std::fmod(off, 2.0f), half = 0.5f * off;
+    int column = int(std::fmod(half, float(imageWidth)));
+    int row = int(std::floor(half / float(imageWidth)));
+    const unsigned char *texel = image + 4 * (row * imageWidth + column);
+    float first = (hilo == 0.0f ? texel[0] : texel[2]) / 255.0f;
+    float second = (hilo == 0.0f ? texel[1] : texel[3]) / 255.0f;
+    return std::round(255.0f * first + 65280.0f * second);
 }
 
-// The shader's decoding: IEEE half precision, but exponent 31 is an ordinary number.
-double decodeHalf(uint16_t bits) {
-    int exponent = (bits >> 10) & 31, significand = bits & 1023;
-    double magnitude = exponent == 0 ? significand * 5.960464477539063e-08
-                                     : (1 + significand * 9.765625e-4) * std::ldexp(1.0, exponent - 15);
-    return (bits & 0x8000) ? -magnitude : magnitude;
+// The shader's rfloat arithmetic on a raw word: half precision, except that exponent
+// 31 reads as an ordinary number.
+float decodeWord(float d) {
+    float sign = std::floor(d / 32768.0f);
+    float exponent = std::floor(d * 9.765625e-4f - 32.0f * sign);
+    float significand = d - 32768.0f * sign - 1024.0f * exponent;
+    float factor = 1.0f - 2.0f * sign;
+    if (exponent == 0.0f) return factor * significand * 5.960464477539063e-08f;
+    return factor * (1.0f + significand * 9.765625e-4f) * std::exp2(exponent - 15.0f);
 }
 
-double value(int word) { return decodeHalf(rawWord(word)); }
-
-// Integer fields are truncated after decoding; the score stores them exactly.
-int integer(int word) {
-    double v = value(word);
-    EXPECT_EQ(v, std::trunc(v)) << "word " << word << " is not a whole number";
-    return int(v);
+float readFloat(const unsigned char *image, Table table, int index) {
+    return decodeWord(readShort(image, firstWord(table) + index));
 }
 
-bool isDrumTrack(int track) { return integer(trkSyn + track) == 121; }
+// Integer fields are truncated after decoding, as the shader's int readers do.
+int readInt(const unsigned char *image, Table table, int index) {
+    return int(readFloat(image, table, index));
+}
 
-TEST(ScoreImage, DecodesRawWordsLikeTheShader) {
+// The packer rounds to the nearest half float: no other code of the word's sign lies
+// closer to the source value than the one stored.
+bool holdsNearestHalf(float raw, double value) {
+    double read = decodeWord(raw);
+    if (value == 0) return read == 0;
+    if ((raw >= 32768.0f) != (value < 0)) return false;
+    float magnitude = raw >= 32768.0f ? raw - 32768.0f : raw;
+    double error = std::fabs(std::fabs(value) - std::fabs(read));
+    for (float neighbour : {magnitude - 1.0f, magnitude + 1.0f})
+        if (neighbour >= 0.0f && neighbour < 31744.0f &&  // finite codes only
+            std::fabs(std::fabs(value) - decodeWord(neighbour)) < error)
+            return false;
+    return true;
+}
+
+// data/score.txt as the test reads it, independently of the packer.
+struct SourceTrack {
+    double instrument, gain, release, preroll, glide;
+    int line;
+};
+struct SourceModule {
+    double track, on, off, pattern, transposition;  // song beats, semitones
+    int line;
+};
+struct SourceNote {
+    double on, off, pitch, velocity, slide;  // beats from the module's start, semitones
+    int line;
+};
+struct SourceDrum {
+    double release;  // beats
+    int line;
+};
+struct ScoreSource {
+    std::map<int, SourceTrack> tracks;
+    std::vector<SourceModule> modules;  // in the file's order
+    std::map<int, std::vector<SourceNote>> patterns;
+    std::map<int, SourceDrum> drums;
+};
+
+std::vector<std::string> splitLines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines) text += line + "\n";
+    return text;
+}
+
+// The words of a line up to a comment, which starts at a word beginning with "#".
+std::vector<std::string> fieldsOf(const std::string &line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; in >> field && field[0] != '#';) fields.push_back(field);
+    return fields;
+}
+
+bool isHeader(const std::string &line) {
+    return !fieldsOf(line).empty() && !std::isspace((unsigned char)line[0]);
+}
+
+double number(const std::string &field, int line) {
+    char *end = nullptr;
+    double value = std::strtod(field.c_str(), &end);
+    if (field.empty() || *end != '\0') {
+        ADD_FAILURE() << "line " << line << ": the test cannot read the number \"" << field << "\"";
+        return NAN;
+    }
+    return value;
+}
+
+// "b:s" is b beats and s twelfths of a beat; a plain number is beats.
+double beats(const std::string &field, int line) {
+    size_t colon = field.find(':');
+    if (colon == std::string::npos) return number(field, line);
+    return number(field.substr(0, colon), line) + number(field.substr(colon + 1), line) / 12;
+}
+
+// A note name with accidentals and octave, C1 being pitch 0; or a plain number.
+double pitch(const std::string &field, int line) {
+    const std::map<char, int> semitones = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                           {'G', 7}, {'A', 9}, {'B', 11}};
+    auto name = semitones.find(field[0]);
+    if (name == semitones.end()) return number(field, line);
+    double value = name->second;
+    size_t at = 1;
+    for (; at < field.size() && (field[at] == '#' || field[at] == 'b'); at++)
+        value += field[at] == '#' ? 1 : -1;
+    return value + 12 * (number(field.substr(at), line) - 1);
+}
+
+ScoreSource parseScore(const std::string &text) {
+    ScoreSource score;
+    std::string section;
+    int pattern = -1, lineNumber = 0;
+    for (const std::string &line : splitLines(text)) {
+        lineNumber++;
+        std::vector<std::string> f = fieldsOf(line);
+        if (f.empty()) continue;
+        if (isHeader(line)) {
+            section = f[0];
+            if (section == "pattern") pattern = int(number(f.at(1), lineNumber));
+            continue;
+        }
+        auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
+        auto value = [&](size_t i) { return number(field(i), lineNumber); };
+        if (section == "tracks") {
+            score.tracks[int(value(0))] = {value(1), value(2), value(3),
+                                           value(4), value(5), lineNumber};
+        } else if (section == "arrangement") {
+            score.modules.push_back({value(0), value(1), value(2), value(3), value(4), lineNumber});
+        } else if (section == "drums") {
+            score.drums[int(value(0))] = {value(1), lineNumber};
+        } else if (section == "pattern") {
+            double on = beats(field(0), lineNumber), off = on + beats(field(1), lineNumber);
+            for (size_t i = 4; i < f.size(); i++)
+                score.patterns[pattern].push_back(
+                    {on, off, pitch(f[i], lineNumber), value(2), value(3), lineNumber});
+        }
+        // The tempo map is the shader's own and not part of the image.
+    }
+    return score;
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Checks one table entry against its source value; reports the first few faults of a
+// table only, so that a wrong table does not bury the rest.
+struct EntryChecker {
+    const unsigned char *image;
+    std::map<Table, int> faults;
+
+    void expect(Table table, int index, double value, int line) {
+        float raw = readShort(image, firstWord(table) + index);
+        if (holdsNearestHalf(raw, value)) return;
+        if (faults[table]++ < 3)
+            ADD_FAILURE() << layout[table].name << "(" << index << ") reads " << decodeWord(raw)
+                          << ", but " << (line ? "line " + std::to_string(line) : "the score")
+                          << " gives " << value;
+    }
+};
+
+// Every entry of every table and the padding, against the source.
+void expectImageHoldsScore(const unsigned char *image, const ScoreSource &score) {
+    ASSERT_EQ(int(score.tracks.size()), NTRK);
+    ASSERT_EQ(int(score.modules.size()), NMOD);
+    ASSERT_EQ(int(score.patterns.size()), NPTN);
+    ASSERT_EQ(int(score.drums.size()), NDRM);
+    EntryChecker check{image, {}};
+
+    for (int t = 0; t < NTRK; t++) {
+        ASSERT_TRUE(score.tracks.count(t)) << "the score has no track " << t;
+        const SourceTrack &track = score.tracks.at(t);
+        check.expect(trkSyn, t, track.instrument, track.line);
+        check.expect(trkNorm, t, track.gain, track.line);
+        check.expect(trkRel, t, track.release, track.line);
+        check.expect(trkPre, t, track.preroll, track.line);
+        check.expect(trkSlide, t, track.glide, track.line);
+    }
+    // A track's modules are the rows of that track, which the score lists track by track.
+    for (int t = 0; t <= NTRK; t++) {
+        int before = 0;
+        for (const SourceModule &module : score.modules) before += module.track < t;
+        check.expect(trkSep, t, before, 0);
+    }
+    for (int m = 0; m < NMOD; m++) {
+        const SourceModule &module = score.modules[m];
+        if (m > 0) {
+            EXPECT_LE(score.modules[m - 1].track, module.track)
+                << "line " << module.line << ": the modules are not in track order";
+        }
+        check.expect(modOn, m, module.on, module.line);
+        check.expect(modOff, m, module.off, module.line);
+        check.expect(modPtn, m, module.pattern, module.line);
+        check.expect(modTransp, m, module.transposition, module.line);
+    }
+
+    int n = 0;
+    for (int p = 0; p < NPTN; p++) {
+        ASSERT_TRUE(score.patterns.count(p)) << "the score has no pattern " << p;
+        check.expect(ptnSep, p, n, 0);
+        for (const SourceNote &note : score.patterns.at(p)) {
+            ASSERT_LT(n, NNOT) << "line " << note.line << ": more notes than the image holds";
+            check.expect(noteOn, n, note.on, note.line);
+            check.expect(noteOff, n, note.off, note.line);
+            check.expect(notePitch, n, note.pitch, note.line);
+            check.expect(notePan, n, 0, note.line);
+            check.expect(noteVel, n, note.velocity, note.line);
+            check.expect(noteSlide, n, note.slide, note.line);
+            check.expect(noteAux, n, 0, note.line);
+            n++;
+        }
+    }
+    check.expect(ptnSep, NPTN, n, 0);
+    EXPECT_EQ(n, NNOT);
+
+    for (int d = 0; d < NDRM; d++) {
+        ASSERT_TRUE(score.drums.count(d)) << "the score has no release for drum " << d;
+        check.expect(drumRel, d, score.drums.at(d).release, score.drums.at(d).line);
+    }
+    for (int word = scoreWords; word < imageWords; word++)
+        ASSERT_EQ(readShort(image, word), 0.0f) << "padding word " << word;
+}
+
+TEST(ScoreImage, HoldsEveryValueOfTheScoreWhereTheShaderReadsIt) {
+    std::string text = readFile(scorePath);
+    ASSERT_FALSE(text.empty()) << "cannot read " << scorePath;
+    expectImageHoldsScore(sequenceImage, parseScore(text));
+}
+
+// A separator table: from 0 up to the size of the table it divides, every group
+// holding at least one entry.
+void expectSeparators(const unsigned char *image, Table table, int groups, int total) {
+    ASSERT_EQ(readInt(image, table, 0), 0) << layout[table].name;
+    ASSERT_EQ(readInt(image, table, groups), total) << layout[table].name;
+    for (int i = 0; i < groups; i++)
+        ASSERT_LT(readInt(image, table, i), readInt(image, table, i + 1))
+            << layout[table].name << ": group " << i << " is empty";
+}
+
+// What the module and note searches count on, whatever the notes are.
+TEST(ScoreImage, KeepsTheOrderTheShaderSearchesCountOn) {
+    const unsigned char *image = sequenceImage;
+    const int drumInstrument = 121;
+    ASSERT_NO_FATAL_FAILURE(expectSeparators(image, trkSep, NTRK, NMOD));
+    ASSERT_NO_FATAL_FAILURE(expectSeparators(image, ptnSep, NPTN, NNOT));
+    for (int p = 0; p < NPTN; p++) {
+        int first = readInt(image, ptnSep, p), end = readInt(image, ptnSep, p + 1);
+        for (int n = first; n < end; n++) {
+            EXPECT_GE(readFloat(image, noteOn, n), 0.0f) << "note " << n;
+            EXPECT_LT(readFloat(image, noteOn, n), readFloat(image, noteOff, n)) << "note " << n;
+            if (n > first) {
+                EXPECT_LE(readFloat(image, noteOn, n - 1), readFloat(image, noteOn, n))
+                    << "note " << n;
+            }
+        }
+    }
+    for (int t = 0; t < NTRK; t++) {
+        int first = readInt(image, trkSep, t), end = readInt(image, trkSep, t + 1);
+        bool drums = readInt(image, trkSyn, t) == drumInstrument;
+        for (int m = first; m < end; m++) {
+            EXPECT_LT(readFloat(image, modOn, m), readFloat(image, modOff, m)) << "module " << m;
+            if (m > first) {
+                EXPECT_LE(readFloat(image, modOn, m - 1), readFloat(image, modOn, m))
+                    << "module " << m;
+            }
+            int p = readInt(image, modPtn, m);
+            ASSERT_TRUE(p >= 0 && p < NPTN) << "module " << m << " plays pattern " << p;
+            // A drum track reads its pitches as drum numbers, which need a release entry.
+            for (int n = readInt(image, ptnSep, p); drums && n < readInt(image, ptnSep, p + 1);
+                 n++) {
+                float drum = readFloat(image, notePitch, n);
+                EXPECT_TRUE(drum == std::trunc(drum) && drum >= 0 && drum < NDRM)
+                    << "note " << n << " of drum track " << t << " plays drum " << drum;
+            }
+        }
+    }
+}
+
+// A scratch folder per test, so that tests running side by side do not meet.
+std::string scratchFolder() {
+    std::string pattern = ::testing::TempDir() + "score_test_XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    EXPECT_NE(mkdtemp(path.data()), nullptr);
+    return path.data();
+}
+
+struct PackResult {
+    std::string input;  // the score's path as the packer was given it
+    int exitCode;
+    std::string messages;              // standard error
+    std::vector<unsigned char> image;  // the bytes of the generated array, if any
+};
+
+// Runs the packer on a score as the build does and reads back what it wrote; -B keeps
+// Python from leaving a bytecode cache in the source tree.
+PackResult runPacker(const std::string &scoreText, const std::string &name = "score.txt") {
+    std::string folder = scratchFolder(), input = folder + "/" + name;
+    std::string output = folder + "/score_image.cpp", errors = folder + "/errors.txt";
+    std::ofstream(input, std::ios::binary) << scoreText;
+    std::string command = "'" LUMENFALLS_PYTHON "' -B '" + sourceDir + "/tools/packscore.py' '" +
+                          input + "' '" + output + "' 2> '" + errors + "'";
+    int status = std::system(command.c_str());
+    PackResult result{input, WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors), {}};
+    std::string generated = readFile(output);
+    size_t array = generated.find('{');
+    for (size_t at = generated.find("0x", array);
+         array != std::string::npos && at != std::string::npos; at = generated.find("0x", at + 2))
+        result.image.push_back((unsigned char)std::strtoul(generated.c_str() + at, nullptr, 16));
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+    std::remove(errors.c_str());
+    rmdir(folder.c_str());
+    return result;
+}
+
+// The line number (from 1) of a data row of a section ("tracks", "pattern 6"): row 0 is
+// its first row, row -1 its last.
+int rowLine(const std::vector<std::string> &lines, const std::string &section, int row) {
+    std::vector<int> rows;
+    bool inside = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::vector<std::string> f = fieldsOf(lines[i]);
+        if (isHeader(lines[i])) {
+            std::string name = f[0] == "pattern" && f.size() > 1 ? f[0] + " " + f[1] : f[0];
+            inside = name == section;
+        } else if (inside && !f.empty()) {
+            rows.push_back(int(i) + 1);
+        }
+    }
+    int at = row < 0 ? int(rows.size()) + row : row;
+    if (at < 0 || at >= int(rows.size())) {
+        ADD_FAILURE() << "the score has no row " << row << " in \"" << section << "\"";
+        return 0;
+    }
+    return rows[at];
+}
+
+// One field of a row changed, or appended when field is the row's field count.
+struct Edit {
+    std::string section;
+    int row;
+    size_t field;
+    std::string value;
+};
+
+// data/score.txt with one edit; line receives the number of the edited line.
+std::string editedScore(const Edit &edit, int &line) {
+    std::vector<std::string> lines = splitLines(readFile(scorePath));
+    line = rowLine(lines, edit.section, edit.row);
+    if (line == 0) return "";
+    std::vector<std::string> fields = fieldsOf(lines[line - 1]);
+    if (edit.field < fields.size())
+        fields[edit.field] = edit.value;
+    else
+        fields.push_back(edit.value);
+    std::string row = "  ";
+    for (const std::string &field : fields) row += "  " + field;
+    lines[line - 1] = row;
+    return joinLines(lines);
+}
+
+// The entries of a table that come from a line of the score: its notes, or its drum.
+std::set<int> wordsOfLine(const ScoreSource &score, Table table, int line) {
+    std::set<int> words;
+    if (table == drumRel) {
+        for (const auto &drum : score.drums)
+            if (drum.second.line == line) words.insert(firstWord(table) + drum.first);
+        return words;
+    }
+    int n = 0;
+    for (const auto &pattern : score.patterns)
+        for (const SourceNote &note : pattern.second) {
+            if (note.line == line) words.insert(firstWord(table) + n);
+            n++;
+        }
+    return words;
+}
+
+TEST(ScorePacker, PacksAComposersChangeIntoTheChangedWordsAlone) {
     struct Case {
-        uint16_t raw;
-        double value;
+        const char *what;
+        Edit edit;
+        Table changed;
     };
     // clang-format off
     const Case cases[] = {
-        {0x0000, 0.0},                    {0x0001, 5.960464477539063e-08},
-        {0x3C00, 1.0},                    {0x7C00, 65536.0},
-        {0xCA00, -12.0},                  {0xCE00, -24.0},
-        {0x3666, 0.39990234375},          {0x62DE, 879.0},
-    };
-    // clang-format on
-    for (const Case &c : cases) EXPECT_EQ(decodeHalf(c.raw), c.value) << std::hex << c.raw;
-    EXPECT_EQ(decodeHalf(0x8000), 0.0);
-    EXPECT_TRUE(std::signbit(decodeHalf(0x8000)));
-}
-
-TEST(ScoreImage, KnownWordsHoldTheirRawBitsAndValues) {
-    struct Case {
-        int word;
-        uint16_t raw;
-        double value;
-    };
-    // clang-format off
-    const Case cases[] = {
-        // word  raw     value              meaning
-        {0,      0x0000, 0.0},              // trk_sep(0)
-        {13,     0x5848, 137.0},            // trk_sep(13): the end of the module list
-        {14,     0x56F0, 111.0},            // trk_syn(0)
-        {27,     0x3666, 0.39990234375},    // trk_norm(0)
-        {44,     0x4000, 2.0},              // trk_rel(4)
-        {655,    0x62DE, 879.0},            // ptn_sep(28): the end of the note list
-        {4172,   0x3C14, 1.01953125},       // note_vel(0)
-        {6810,   0x35C3, 0.360107421875},   // drum_rel(1)
+        {"another pitch",                       {"pattern 3",  -1, 4, "Gb6"},       notePitch},
+        {"another velocity",                    {"pattern 14",  0, 2, "0.61"},      noteVel},
+        {"a glide outside the intro bass",      {"pattern 9",   2, 3, "-7"},        noteSlide},
+        {"a shorter note",                      {"pattern 16",  1, 1, "0:1"},       noteOff},
+        {"an unplayed drum's release as small as a half float goes",
+                                                {"drums",       3, 1, "0.0000001"}, drumRel},
     };
     // clang-format on
     for (const Case &c : cases) {
-        EXPECT_EQ(rawWord(c.word), c.raw) << "word " << c.word;
-        EXPECT_EQ(value(c.word), c.value) << "word " << c.word;
+        SCOPED_TRACE(c.what);
+        int line = 0;
+        std::string text = editedScore(c.edit, line);
+        ASSERT_NE(line, 0);
+        PackResult packed = runPacker(text);
+        ASSERT_EQ(packed.exitCode, 0) << packed.messages;
+        ASSERT_EQ(packed.image.size(), sizeof sequenceImage);
+        ScoreSource score = parseScore(text);
+        expectImageHoldsScore(packed.image.data(), score);
+
+        std::set<int> differing;
+        for (int word = 0; word < imageWords; word++)
+            if (readShort(packed.image.data(), word) != readShort(sequenceImage, word))
+                differing.insert(word);
+        std::set<int> expected = wordsOfLine(score, c.changed, line);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(differing, expected) << "the edit of line " << line << " changed other words";
     }
 }
 
-// Words 118 and 119 share texel 59, the first of row 1: the starts of track 6's
-// second and third modules.
-TEST(ScoreImage, TexelLayoutPutsTwoWordsInOneTexel) {
-    const int texel = 59, column = texel % imageWidth, row = texel / imageWidth;
-    ASSERT_EQ(column, 0);
-    ASSERT_EQ(row, 1);
-    const unsigned char *rgba = sequenceImage + 4 * (row * imageWidth + column);
-    EXPECT_EQ(decodeHalf(uint16_t(rgba[0] | rgba[1] << 8)), 48.0);  // R, G: mod_on(39)
-    EXPECT_EQ(decodeHalf(uint16_t(rgba[2] | rgba[3] << 8)), 64.0);  // B, A: mod_on(40)
-    EXPECT_EQ(rawWord(118), uint16_t(rgba[0] | rgba[1] << 8));
-    EXPECT_EQ(rawWord(119), uint16_t(rgba[2] | rgba[3] << 8));
-}
-
-TEST(ScoreImage, PaddingAfterTheScoreIsZero) {
-    for (int word = scoreWords; word < imageWidth * imageWidth * 2; word++)
-        EXPECT_EQ(rawWord(word), 0) << "word " << word;
-}
-
-TEST(ScoreImage, TracksOwnAscendingModuleRanges) {
-    EXPECT_EQ(integer(trkSep), 0);
-    EXPECT_EQ(integer(trkSep + NTRK), NMOD);
-    for (int track = 0; track < NTRK; track++) {
-        int first = integer(trkSep + track), end = integer(trkSep + track + 1);
-        EXPECT_LT(first, end) << "track " << track << " has no module";
-        for (int m = first; m < end; m++) {
-            EXPECT_LT(value(modOn + m), value(modOff + m)) << "module " << m;
-            if (m > first) {
-                EXPECT_LE(value(modOn + m - 1), value(modOn + m)) << "module " << m;
-            }
-            int pattern = integer(modPtn + m);
-            EXPECT_GE(pattern, 0);
-            EXPECT_LT(pattern, NPTN) << "module " << m;
-            int transposition = integer(modTransp + m);
-            EXPECT_TRUE(std::set<int>({0, 12, -12, 24, -24}).count(transposition)) << "module " << m;
-            // A drum track reads pitches as drum numbers: they must have a release entry.
-            if (isDrumTrack(track)) {
-                for (int n = integer(ptnSep + pattern); n < integer(ptnSep + pattern + 1); n++) {
-                    EXPECT_GE(integer(notePitch + n), 0);
-                    EXPECT_LT(integer(notePitch + n), NDRM) << "note " << n;
-                }
-            }
-        }
-    }
-}
-
-TEST(ScoreImage, TracksMatchTheirMixSettings) {
-    struct Track {
-        int modules, instrument;
-        double gain, release, preroll, glide;
-        int firstBeat, lastBeat;  // beats
+TEST(ScorePacker, StopsAtTheLineThatBreaksWhatTheSongMustKeep) {
+    struct Case {
+        const char *what;
+        Edit edit;
+        const char *message;
     };
     // clang-format off
-    const Track tracks[NTRK] = {
-        // mods instr  gain              release         pre-roll           glide               beats
-        {6,   111, 0.39990234375,   0.7001953125,   0.09002685546875,  0.125,              64, 96},
-        {8,   117, 0.330078125,     1.0,            0.0,               0.300048828125,     0,  96},
-        {6,   101, 0.22998046875,   0.7001953125,   0.0,               0.125,              0,  96},
-        {5,   91,  0.419921875,     0.5,            0.0,               0.1336669921875,    16, 88},
-        {4,   118, 0.39990234375,   2.0,            0.0,               0.0999755859375,    72, 88},
-        {9,   119, 0.39990234375,   1.0,            0.0999755859375,   0.125,              0,  88},
-        {3,   109, 0.4599609375,    1.5,            0.0,               0.125,              32, 80},
-        {3,   22,  0.39990234375,   0.39990234375,  0.0,               0.125,              16, 72},
-        {4,   64,  0.5,             1.0,            0.0,               0.029998779296875,  0,  96},
-        {4,   59,  0.52978515625,   0.199951171875, 0.0,               0.280029296875,     0,  80},
-        {25,  121, 0.56982421875,   0.72998046875,  0.0,               0.0,                16, 97},
-        {35,  121, 0.1600341796875, 0.72998046875,  0.0,               0.0,                16, 89},
-        {25,  121, 0.3701171875,    0.72998046875,  0.0,               0.0,                31, 88},
+    const Case cases[] = {
+        {"a tempo row",            {"tempo",        1, 1, "108"},   "the tempo row must read"},
+        {"a track's instrument",   {"tracks",       0, 1, "112"},   "track 0 must be instrument"},
+        {"a module's end",         {"arrangement",  0, 2, "69"},    "the module here must read"},
+        {"a played drum's release",{"drums",        1, 1, "0.5"},   "drum 1 must have the release"},
+        {"a drum note",            {"pattern 18",   0, 4, "27"},    "the drum note here must be"},
+        {"a drum past the table",  {"pattern 24",   0, 4, "49"},    "is no drum number"},
+        {"a note out of order",    {"pattern 7",   -1, 0, "0:0"},   "in order of their starts"},
+        {"a note past its module", {"pattern 4",   -1, 1, "8:0"},   "after the end of the shortest module"},
+        {"a telling row",          {"pattern 0",    1, 4, "C3"},    "note 1 of pattern 0 must hold the row"},
+        {"a note too many",        {"pattern 5",   -1, 5, "F3"},    "pattern 5 must have"},
+        {"a name that is no note", {"pattern 2",    0, 4, "H3"},    "is neither a note name nor a number"},
+        {"a step off the grid",    {"pattern 2",    0, 1, "0:12"},  "the step must be 0 to 11.5"},
+        {"a value past halves",    {"drums",        3, 1, "70000"}, "too large for a half float"},
+        {"an inexact pitch",       {"pattern 3",    0, 4, "2049"},  "not exact as a half float"},
     };
     // clang-format on
-    for (int t = 0; t < NTRK; t++) {
-        const Track &want = tracks[t];
-        int first = integer(trkSep + t), end = integer(trkSep + t + 1);
-        EXPECT_EQ(end - first, want.modules) << "track " << t;
-        EXPECT_EQ(integer(trkSyn + t), want.instrument) << "track " << t;
-        EXPECT_EQ(value(trkNorm + t), want.gain) << "track " << t;
-        EXPECT_EQ(value(trkRel + t), want.release) << "track " << t;
-        EXPECT_EQ(value(trkPre + t), want.preroll) << "track " << t;
-        EXPECT_EQ(value(trkSlide + t), want.glide) << "track " << t;
-        EXPECT_EQ(value(modOn + first), want.firstBeat) << "track " << t;
-        EXPECT_EQ(value(modOff + end - 1), want.lastBeat) << "track " << t;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int line = 0;
+        std::string text = editedScore(c.edit, line);
+        ASSERT_NE(line, 0);
+        PackResult packed = runPacker(text);
+        EXPECT_EQ(packed.exitCode, 1);
+        std::string where = "packscore: " + packed.input + ": line " + std::to_string(line) + ": ";
+        EXPECT_EQ(packed.messages.substr(0, where.size()), where) << packed.messages;
+        EXPECT_NE(packed.messages.find(c.message), std::string::npos) << packed.messages;
+        EXPECT_EQ(packed.messages.find('\n'), packed.messages.size() - 1) << packed.messages;
+        EXPECT_TRUE(packed.image.empty()) << "a failed pack must not leave an image behind";
     }
 }
 
-TEST(ScoreImage, PatternsHoldTheirNotesInOrder) {
-    struct Pattern {
-        int notes;
-        double longestEnd;  // beats
-    };
-    // clang-format off
-    const Pattern patterns[NPTN] = {
-        {84, 16}, {89, 16}, {73, 16}, {75, 16}, {20, 4},  {21, 4},  {22, 16},
-        {16, 4},  {70, 16}, {65, 8},  {16, 4},  {10, 3.916015625},  {14, 4},
-        {11, 4},  {81, 8},  {22, 15.375},       {60, 16}, {18, 4},  {1, 2},
-        {4, 2},   {2, 1},   {3, 1},   {1, 2},   {1, 1},   {11, 1},  {38, 16},
-        {11, 8},  {40, 8},
-    };
-    // clang-format on
-    EXPECT_EQ(integer(ptnSep), 0);
-    EXPECT_EQ(integer(ptnSep + NPTN), NNOT);
-    for (int p = 0; p < NPTN; p++) {
-        int first = integer(ptnSep + p), end = integer(ptnSep + p + 1);
-        EXPECT_EQ(end - first, patterns[p].notes) << "pattern " << p;
-        double longest = 0;
-        for (int n = first; n < end; n++) {
-            EXPECT_GE(value(noteOn + n), 0.0) << "note " << n;
-            EXPECT_LT(value(noteOn + n), value(noteOff + n)) << "note " << n;
-            if (n > first) {
-                EXPECT_LE(value(noteOn + n - 1), value(noteOn + n)) << "note " << n;
-            }
-            longest = std::fmax(longest, value(noteOff + n));
-        }
-        EXPECT_EQ(longest, patterns[p].longestEnd) << "pattern " << p;
+// The fixture marks its fault with a comment "fault: MESSAGE"; a second fault after it
+// must not be reached.
+TEST(ScorePacker, NamesTheFaultyLineOfASmallScore) {
+    std::string text = readFile(sourceDir + "/tests/unit/score_fixture.txt");
+    std::vector<std::string> lines = splitLines(text);
+    int line = 0;
+    std::string message;
+    for (size_t i = 0; i < lines.size() && line == 0; i++) {
+        size_t at = lines[i].find("# fault: ");
+        if (at != std::string::npos) line = int(i) + 1, message = lines[i].substr(at + 9);
     }
-}
+    ASSERT_NE(line, 0) << "the fixture marks no fault";
 
-// Synth pitches, velocities, glides and pans within the ranges the instruments expect.
-TEST(ScoreImage, NoteColumnsKeepTheirStatistics) {
-    std::set<int> drumPatterns;
-    for (int t = 0; t < NTRK; t++)
-        if (isDrumTrack(t))
-            for (int m = integer(trkSep + t); m < integer(trkSep + t + 1); m++)
-                drumPatterns.insert(integer(modPtn + m));
-    int lowest = 1000, highest = -1000, plain = 0, accent = 0, glides = 0, negative = 0;
-    for (int p = 0; p < NPTN; p++)
-        for (int n = integer(ptnSep + p); n < integer(ptnSep + p + 1); n++) {
-            if (!drumPatterns.count(p)) {
-                lowest = std::min(lowest, integer(notePitch + n));
-                highest = std::max(highest, integer(notePitch + n));
-            }
-            EXPECT_EQ(rawWord(notePan + n), 0) << "note " << n;
-            EXPECT_EQ(rawWord(noteAux + n), 0) << "note " << n;
-            plain += value(noteVel + n) == 1.0;
-            accent += value(noteVel + n) == 1.01953125;
-            if (value(noteSlide + n) != 0) {
-                glides++;
-                EXPECT_EQ(p, 6) << "note " << n << " glides outside the intro bass";
-            }
-        }
-    for (int word = 0; word < scoreWords; word++) negative += (rawWord(word) & 0x8000) != 0;
-    EXPECT_EQ(lowest, 7);
-    EXPECT_EQ(highest, 72);
-    EXPECT_EQ(plain, 601);
-    EXPECT_EQ(accent, 135);
-    EXPECT_EQ(glides, 13);
-    EXPECT_EQ(negative, 16);
-}
-
-// The opening of the pads and the glides of the intro bass fix the key and the grid.
-TEST(ScoreImage, TellingRowsAreInPlace) {
-    struct Row {
-        int note;
-        double on, off, pitch, velocity, slide;
-    };
-    // clang-format off
-    const Row rows[] = {
-        // note  on               off             pitch  velocity        slide
-        {0,      0,               0.91650390625,  24,    1.01953125,     0},
-        {1,      0,               1,              12,    -1,             0},
-        {2,      1,               1.3330078125,   22,    -1,             0},
-        {3,      1,               1.6669921875,   17,    -1,             0},
-        {4,      1.3330078125,    1.6669921875,   24,    -1,             0},
-    };
-    // clang-format on
-    for (const Row &row : rows) {
-        int n = integer(ptnSep) + row.note;
-        EXPECT_EQ(value(noteOn + n), row.on) << "note " << n;
-        EXPECT_EQ(value(noteOff + n), row.off) << "note " << n;
-        EXPECT_EQ(value(notePitch + n), row.pitch) << "note " << n;
-        if (row.velocity >= 0) {
-            EXPECT_EQ(value(noteVel + n), row.velocity) << "note " << n;
-        }
-    }
-    const Row glides[] = {
-        {0, 1, 1.6669921875, 17, 1.3095703125, -12},
-        {0, 3, 4, 13, 1.400390625, 12},
-        {0, 4, 5, 12, 1.400390625, 13},
-    };
-    for (const Row &row : glides) {
-        bool found = false;
-        for (int n = integer(ptnSep + 6); n < integer(ptnSep + 7); n++)
-            found |= value(noteOn + n) == row.on && value(noteOff + n) == row.off &&
-                     value(notePitch + n) == row.pitch && value(noteVel + n) == row.velocity &&
-                     value(noteSlide + n) == row.slide;
-        EXPECT_TRUE(found) << "pattern 6 lacks the glide at beat " << row.on;
-    }
-}
-
-TEST(ScoreImage, DrumReleasesCoverEveryDrumNumber) {
-    struct Release {
-        int drum;
-        double beats;
-    };
-    const Release played[] = {{1, 0.360107421875}, {2, 0.72998046875}, {11, 0}, {28, 0},
-                               {32, 0.040008544921875}};
-    for (const Release &r : played) EXPECT_EQ(value(drumRel + r.drum), r.beats) << "drum " << r.drum;
-    int nonzero = 0;
-    for (int d = 0; d < NDRM; d++) {
-        EXPECT_GE(value(drumRel + d), 0.0) << "drum " << d;
-        nonzero += value(drumRel + d) != 0;
-    }
-    EXPECT_EQ(nonzero, 23);
+    PackResult packed = runPacker(text, "fixture.txt");
+    EXPECT_EQ(packed.exitCode, 1);
+    EXPECT_EQ(packed.messages, "packscore: " + packed.input + ": line " + std::to_string(line) +
+                                   ": " + message + "\n");
+    EXPECT_TRUE(packed.image.empty());
 }
 
 }  // namespace
