@@ -28,9 +28,8 @@ fps_of() {
 
 # The first draw of each program compiles it (the shader cache keeps it after): one
 # still at each moment first, so the figures are the frames alone.
-for moment in 80 45; do
-  "$capture" --png "$work/warm.png" --frame "$moment" --size 64x36 > /dev/null 2>&1
-done
+"$capture" --png "$work/warm-80.png" --frame 80 --png "$work/warm-45.png" --frame 45 --size 64x36 \
+  > /dev/null 2>&1
 
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
 echo "frames per second at 60 fps of demo time, FSAA 36, soundtrack muted (its render is apart)"

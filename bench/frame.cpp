@@ -9,12 +9,10 @@
 
 #include "base/gl.h"
 #include "base/settings.h"
-#include "shaders/fonttexture.h"
-#include "shaders/shadertables.h"
+#include "offline/headless.h"
 #include "timeline/frame.h"
-#include "timeline/scenes.h"
 #include "timeline/sceneframebuffer.h"
-#include "tools/headless.h"
+#include "timeline/scenes.h"
 
 static const double moments[10] = {20, 45, 80, 105, 135, 147.5, 153, 159, 165, 178};
 static const char *const passNames[4] = {"scene", "post 1", "post 2", "final"};
@@ -27,7 +25,8 @@ static int pass = -1;
 static double passMilliseconds[4];
 
 static double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 static void endPass() {
@@ -62,15 +61,14 @@ int main(int argc, char **argv) {
         fprintf(stderr, "bench-frame: %s\n", problem);
         return 1;
     }
-    for (ShaderSymbol &symbol : symbolTable) compileSymbol(symbol);
-    for (ShaderProgram &program : programTable) linkProgram(program, symbolTable);
-    uploadFontTexture();
     demoSettings.fsaa = 36;
-
-    // Warm up at full size: the first draw of each program compiles it.
     demoSettings.width = width;
     demoSettings.height = height;
-    createSceneFramebuffer();
+    if (const char *problem = buildDemoPasses()) {
+        fprintf(stderr, "bench-frame: %s\n", problem);
+        return 1;
+    }
+    // Warm up at full size: the first draw of each program compiles it.
     frameMilliseconds(1);
 
     printf("\n%-22s %9s %9s %9s %9s %9s   (%d x %d, FSAA 36, ms)\n", "moment", passNames[0],
@@ -92,8 +90,8 @@ int main(int argc, char **argv) {
             frame += passMilliseconds[p];
         }
         printf("%6.1f s, program %2d    %9.2f %9.2f %9.2f %9.2f %9.2f\n", moment,
-               sceneTable[sceneInterval(moment)].program, passMilliseconds[0],
-               passMilliseconds[1], passMilliseconds[2], passMilliseconds[3], frame);
+               sceneTable[sceneInterval(moment)].program, passMilliseconds[0], passMilliseconds[1],
+               passMilliseconds[2], passMilliseconds[3], frame);
     }
     printf("%-22s %9.2f %9.2f %9.2f %9.2f %9.2f\n", "mean", totals[0], totals[1], totals[2],
            totals[3], totals[0] + totals[1] + totals[2] + totals[3]);

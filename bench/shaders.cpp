@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/quad.h"
 #include "base/gl.h"
 #include "base/quad.h"
+#include "offline/headless.h"
 #include "shaders/shadertables.h"
-#include "tools/headless.h"
 
 static double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes every picture in docs/ with lumenfalls-picture, headless (no display needed).
+# Remakes every picture in docs/ with lumenfalls-capture, headless (no display needed).
 # Usage: tools/pictures.sh [BUILD_DIR]   (default build/linux; configured and built as needed,
 # so on a fresh machine run tools/setup.sh first for the packages)
 set -euo pipefail
@@ -8,13 +8,20 @@ build=${1:-$top/build/linux}
 docs=$top/docs
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DLUMENFALLS_TESTS=OFF > /dev/null
-cmake --build "$build" --target lumenfalls-picture lumenfalls-capture > /dev/null
+cmake --build "$build" --target lumenfalls-capture > /dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-# One picture: the arguments of lumenfalls-picture; the last one names the file in docs/.
+# Runs lumenfalls-capture; its messages are shown only when it fails.
+capture() {
+  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-capture" "$@" \
+    > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+}
+
+# One picture: the arguments of lumenfalls-capture; the last one names the file in docs/.
 picture() {
   local file=${*: -1}
-  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" "${@:1:$#-1}" \
-    --out "$docs/$file" > /dev/null
+  capture "${@:1:$#-1}" --png "$docs/$file"
   echo "docs/$file"
 }
 
@@ -25,26 +32,28 @@ done
 
 # Further pictures: add one `picture ... FILE.png` line each below this one.
 
-# Each scene at three moments of its interval through the whole pass chain, 640x360,
-# captured as stills by lumenfalls-capture; then the emblem scene, which the timeline
-# never shows, at three of its own times.
-capture() {
-  local file=${*: -1}
-  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-capture" --size 640x360 \
-    "${@:1:$#-1}" --png "$docs/$file" > /dev/null
-  echo "docs/$file"
-}
+# Each scene at three moments of its interval through the whole pass chain, 640x360, in
+# one run that builds the passes once; then the emblem scene, which the timeline never
+# shows, at three of its own times.
 scenes=(forestmountains:7:20:29.5 forestinside:36:50:64 branch:70:80:91 mountains:96:108:121
         greetings:125.2:129.8:133.5 flowers:145.3:147.6:150)
+stills=()
+files=()
 for entry in "${scenes[@]}"; do
   IFS=: read -r name first second third <<< "$entry"
   for moment in "$first" "$second" "$third"; do
-    capture --frame "$moment" "scene-$name-$moment.png"
+    stills+=(--frame "$moment" --png "$docs/scene-$name-$moment.png")
+    files+=("docs/scene-$name-$moment.png")
   done
 done
+capture --size 640x360 "${stills[@]}"
+stills=()
 for moment in 5 7 8.5; do
-  capture --program emblem --time "$moment" "scene-emblem-$moment.png"
+  stills+=(--time "$moment" --png "$docs/scene-emblem-$moment.png")
+  files+=("docs/scene-emblem-$moment.png")
 done
+capture --size 640x360 --program emblem "${stills[@]}"
+printf '%s\n' "${files[@]}"
 
 # The seven greeting emblems, large.
 bash "$top/tools/emblemsheet.sh" "$build" "$docs/greeting-emblems.png" > /dev/null
@@ -52,20 +61,18 @@ echo "docs/greeting-emblems.png"
 
 # The contact sheet of the frame: one moment of each of the ten scene intervals through
 # the whole pass chain at 640x360, the debug display on in "Branch II", and the opening
-# card in the first. Each frame is also kept as frames/NN-SECONDS.png in a temporary folder.
-frames=$(mktemp -d)
-trap 'rm -rf "$frames"' EXIT
+# card in the first. Each frame is drawn into a temporary folder first.
+frames=$work/frames
+mkdir "$frames"
 moments=(12 45 80 105 135 147.5 153 159 165 178)
 names=("Forest Mountains" "Forest Inside" "Branch" "Mountains" "Greetings" "Flowers"
        "Forest Mountains II" "Forest Inside II" "Branch II" "Mountains II")
 arguments=()
 for k in 0 1 2 3 4 5 6 7 9; do
-  arguments+=(--frame "${moments[$k]}" --out "$frames/$k.png")
+  arguments+=(--frame "${moments[$k]}" --png "$frames/$k.png")
 done
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --size 640x360 \
-  "${arguments[@]}" > /dev/null
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-picture" --size 640x360 \
-  --debug-display --frame "${moments[8]}" --out "$frames/8.png" > /dev/null
+capture --size 640x360 "${arguments[@]}"
+capture --size 640x360 --debug-display --frame "${moments[8]}" --png "$frames/8.png"
 labelled=()
 for k in 0 1 2 3 4 5 6 7 8 9; do
   labelled+=(-label "${names[$k]}, ${moments[$k]} s" "$frames/$k.png")
@@ -76,5 +83,6 @@ echo "docs/frame-sheet.png"
 
 # The font chart: every glyph and every string of the packed font (symbols: rshort,
 # rfloat, dbox, dlinesegment, stroke, smoothmin, dglyph, dstring, dint).
-picture --shader "$top/tools/fontchart.frag" --font --with 21 --with 19 --with 3 --with 11 \
-  --with 24 --with 23 --with 9 --with 13 --with 10 --size 1240x860 font-chart.png
+picture --shader "$top/tools/fontchart.frag" --font --with rshort --with rfloat --with dbox \
+  --with dlinesegment --with stroke --with smoothmin --with dglyph --with dstring --with dint \
+  --size 1240x860 font-chart.png

@@ -2,17 +2,17 @@
 #include "platform/fake/fake.h"
 
 int platformAudioOpen(int, int) {
-    fakePlatform.calls.push_back("platformAudioOpen");
+    recordFakeCall("platformAudioOpen");
     return fakePlatform.audioOpenResult;
 }
 
 void platformAudioReset() {
-    fakePlatform.calls.push_back("platformAudioReset");
+    recordFakeCall("platformAudioReset");
     fakePlatform.audioPosition = 0;
 }
 
 void platformAudioWrite(const int16_t *samples, uint32_t frames) {
-    fakePlatform.calls.push_back("platformAudioWrite");
+    recordFakeCall("platformAudioWrite");
     fakePlatform.audioSamples = samples;
     fakePlatform.audioFrames = frames;
 }
@@ -20,11 +20,11 @@ void platformAudioWrite(const int16_t *samples, uint32_t frames) {
 uint32_t platformAudioPosition() { return fakePlatform.audioPosition; }
 
 void platformAudioPause() {
-    fakePlatform.calls.push_back("platformAudioPause");
+    recordFakeCall("platformAudioPause");
     fakePlatform.audioPaused = 1;
 }
 
 void platformAudioRestart() {
-    fakePlatform.calls.push_back("platformAudioRestart");
+    recordFakeCall("platformAudioRestart");
     fakePlatform.audioPaused = 0;
 }

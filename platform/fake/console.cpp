@@ -1,4 +1,4 @@
 // Fake console: the test's standard output is the log.
 #include "platform/fake/fake.h"
 
-void platformOpenConsole() { fakePlatform.calls.push_back("platformOpenConsole"); }
+void platformOpenConsole() { recordFakeCall("platformOpenConsole"); }

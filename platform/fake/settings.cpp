@@ -1,5 +1,5 @@
 // Fake settings window: records the controls and their contents, and delivers the
-// scripted user actions when the window runs.
+// scripted user actions when the window runs; settingsAction writes such an action.
 #include "platform/fake/fake.h"
 
 void platformCreateSettingsControl(PlatformInstance, const SettingsControl &control) {
@@ -14,11 +14,21 @@ void platformSetComboSelection(int controlId, int index) {
     fakePlatform.comboSelections[controlId] = index;
 }
 
-void platformSetCheckBox(int controlId, int checked) { fakePlatform.checkBoxes[controlId] = checked; }
+void platformSetCheckBox(int controlId, int checked) {
+    fakePlatform.checkBoxes[controlId] = checked;
+}
 
 void platformRunSettingsWindow() {
-    fakePlatform.calls.push_back("platformRunSettingsWindow");
+    recordFakeCall("platformRunSettingsWindow");
     for (const PlatformMessage &action : fakePlatform.settingsActions) settingsWindowProc(action);
 }
 
-void platformEndSettingsWindow() { fakePlatform.calls.push_back("platformEndSettingsWindow"); }
+void platformEndSettingsWindow() { recordFakeCall("platformEndSettingsWindow"); }
+
+PlatformMessage settingsAction(int controlId, int selection) {
+    PlatformMessage message = {};
+    message.kind = MessageCommand;
+    message.controlId = controlId;
+    message.selection = selection;
+    return message;
+}

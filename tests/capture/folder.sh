@@ -3,9 +3,8 @@
 # PATH: exactly ten PNG frames of that size, each the picture the demo renders at
 # 1 + i / 10 s, and a WAV file of exactly 44100 sample frames that equals the song's
 # samples from 1 s on (the same sample buffer written from 0 s by --audio-only).
-# Usage: folder.sh PATH/TO/lumenfalls-capture PATH/TO/lumenfalls-picture
+# Usage: folder.sh PATH/TO/lumenfalls-capture
 source "$(dirname "$0")/lib.sh"
-PICTURE=${2:?the lumenfalls-picture binary is the second argument}
 need compare identify cmp
 # The small music texture keeps the blocks that cover the span cheap.
 mkdir "$WORK/no-ffmpeg"
@@ -33,8 +32,8 @@ silent=$(tail -c +45 "$WORK/frames/soundtrack.wav" | od -An -v -tx1 | tr -d ' \n
 [ "$silent" -gt 0 ] || fail "soundtrack.wav is all silence"
 
 # Frame 5 is the demo at 1.5 s exactly; frame 4 (1.4 s) is not, so the check can tell.
-"$PICTURE" --frame 1.5 --size 160x90 --out "$WORK/demo-1.5.png" > /dev/null ||
-  fail "lumenfalls-picture failed"
+"$CAPTURE" --png "$WORK/demo-1.5.png" --frame 1.5 --size 160x90 > /dev/null 2>&1 ||
+  fail "the still at 1.5 s failed"
 differing() { compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1; }
 same=$(differing "$WORK/demo-1.5.png" "$WORK/frames/frame000005.png")
 [ "$same" = 0 ] || fail "frame000005.png differs from the demo at 1.5 s in $same pixels"

@@ -9,7 +9,7 @@ set -u
 set -o pipefail
 
 CAPTURE_NAME=$(basename "$0" .sh)
-CAPTURE=${1:?usage: $0 PATH/TO/lumenfalls-capture [PATH/TO/lumenfalls-picture]}
+CAPTURE=${1:?usage: $0 PATH/TO/lumenfalls-capture}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/capture-$CAPTURE_NAME.XXXXXX")
 if [ "${CAPTURE_KEEP:-0}" = 1 ]; then

@@ -1,6 +1,6 @@
-// The emblem scene on llvmpipe: its program links with the library symbols it calls, in the
-// driver and in the reference linker; the picture fades in from flat dark blue-grey, shows
-// the emblems and the room in between, and is plain white from 12 s on.
+// The emblem scene on llvmpipe, linked with the library symbols it calls: the picture fades
+// in from flat dark blue-grey, shows the emblems and the room in between, and is plain
+// white from 12 s on.
 
 #include <cmath>
 #include <cstdio>
@@ -9,46 +9,26 @@
 
 #include "glsl_sources.h"
 #include "shaders/shadertables.h"
-#include "tests/gl/glfixture.h"
+#include "tests/gl/scenefixture.h"
 
 namespace {
 
-// The sources of program 1 in attach order: the scene first, then its library symbols.
+// The sources of the emblem scene's program in attach order: the scene first, then its library
+// symbols.
 std::vector<std::string> programSources() {
     const ShaderProgram &program = programTable[EmblemSceneProgram];
     std::vector<std::string> sources;
-    for (int i = 0; i < program.symbolCount; i++) sources.push_back(symbolTable[program.symbols[i]].source);
+    for (int i = 0; i < program.symbolCount; i++)
+        sources.push_back(symbolTable[program.symbols[i]].source);
     return sources;
 }
 
-class EmblemSceneTest : public GlTest {
+class EmblemSceneTest : public SceneTest {
 protected:
     static RenderedImage render(int width, int height, float time) {
-        return renderProgram(programSources(), width, height, [&](GLuint program) {
-            glUniform1f(glGetUniformLocation(program, "iTime"), time);
-            glUniform2f(glGetUniformLocation(program, "iResolution"), (float)width, (float)height);
-        });
+        return renderScene(programSources(), width, height, time);
     }
 };
-
-TEST_F(EmblemSceneTest, LinksWithItsLibrarySymbolsInTheDriverAndTheReferenceLinker) {
-    std::vector<std::string> sources = programSources();
-    ASSERT_EQ(sources.size(), 8u);
-    EXPECT_EQ(sources[0], glsl_scenes_emblem);
-    EXPECT_EQ(linkLog(sources), "");
-    // Without the library the scene's prototypes stay unresolved: the link above needs them.
-    EXPECT_NE(linkLog({glsl_scenes_emblem}), "");
-
-    // The library files of symbols 22, 5, 20, 24, 0, 4 and 17; some have no version line,
-    // which -d compiles as GLSL 1.10, as GL does.
-    std::string files;
-    for (const char *file : {"scenes/emblem.frag", "widgets/scale.frag", "lib/dbox3.frag", "lib/rot3.frag",
-                             "lib/stroke.frag", "lib/add.frag", "widgets/dboxemblem.frag", "lib/normal.frag"})
-        files += " " + glslFile(file);
-    ReferenceResult reference = runReferenceCompiler("-d -l" + files);
-    EXPECT_TRUE(reference.passed) << reference.output;
-    EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
-}
 
 TEST_F(EmblemSceneTest, FadesInFromFlatBlueGreyAndEndsInWhite) {
     const int width = 32, height = 18;  // pixels

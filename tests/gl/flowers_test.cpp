@@ -1,48 +1,22 @@
-// The Flowers scene on llvmpipe: the source links alone and passes the reference compiler;
-// the four front rows show whole flowers while the rows behind are cut at their cells; stems
-// grow only below the flower centres, down to the bottom of the screen; and the pixel row
-// where the backdrop's stretch divides by zero still gets a finite colour.
+// The Flowers scene on llvmpipe: the four front rows show whole flowers while the rows
+// behind are cut at their cells; stems grow only below the flower centres, down to the
+// bottom of the screen; and the pixel row where the backdrop's stretch divides by zero
+// still gets a finite colour.
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "glsl_sources.h"
-#include "tests/gl/glfixture.h"
+#include "tests/gl/scenefixture.h"
 
 namespace {
-
-// The source with the first `from` replaced by `to`; empty when `from` is not in it.
-std::string replaced(const std::string &source, const std::string &from, const std::string &to) {
-    size_t at = source.find(from);
-    if (at == std::string::npos) return "";
-    return source.substr(0, at) + to + source.substr(at + from.size());
-}
 
 const char *const mainFunction = "void main()\n{\n    mainImage(fragColor, gl_FragCoord.xy);\n}\n";
 const char *const rowLoop = "for(float i = 20.; i >= 3.; i -= 1.)";
 const char *const flowerCall = "addflower(vec2(x, .3*i*(uv.y+.3*b))-.01*s, col);";
 
-class FlowersTest : public GlTest {
-protected:
-    // Renders a variant of the scene at iTime = time (seconds), with the uniforms the frame
-    // loop sets (the faders are always 0).
-    static RenderedImage render(const std::string &source, int width, int height, float time) {
-        return renderProgram({source}, width, height, [&](GLuint program) {
-            glUniform1f(glGetUniformLocation(program, "iTime"), time);
-            glUniform2f(glGetUniformLocation(program, "iResolution"), (float)width, (float)height);
-        });
-    }
-};
-
-TEST_F(FlowersTest, LinksAloneAndPassesTheReferenceCompilerWithoutWarnings) {
-    EXPECT_EQ(linkLog({glsl_scenes_flowers}), "");
-
-    ReferenceResult reference = runReferenceCompiler(glslFile("scenes/flowers.frag"));
-    EXPECT_TRUE(reference.passed) << reference.output;
-    EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
-}
+class FlowersTest : public SceneTest {};
 
 TEST_F(FlowersTest, FrontRowsShowWholeFlowersAndRowsBehindAreCutAtTheirCells) {
     // One row at a time over the backdrop, drawn once as the scene draws it and once with
@@ -53,31 +27,30 @@ TEST_F(FlowersTest, FrontRowsShowWholeFlowersAndRowsBehindAreCutAtTheirCells) {
     // screen height and are as at 720 lines, while the work stays at 64 x 36 pixels.
     const int width = 64, height = 36, step = 20;  // pixels
     const float time = 2.0f;                       // seconds
-    std::string sampled = replaced(glsl_scenes_flowers, mainFunction,
-                                   "void main()\n{\n    mainImage(fragColor, " + std::to_string(step) +
-                                       ".*gl_FragCoord.xy);\n}\n");
+    std::string sampled = replacedOnce(glsl_scenes_flowers, mainFunction,
+                                       "void main()\n{\n    mainImage(fragColor, " +
+                                           std::to_string(step) + ".*gl_FragCoord.xy);\n}\n");
     ASSERT_NE(sampled, "");
     auto renderRow = [&](int row, bool withNeighbours) {
-        std::string rowOnly = "for(float i = " + std::to_string(row) + ".; i >= " +
-                              std::to_string(row) + ".; i -= 1.)";
+        std::string rowOnly = "for(float i = " + std::to_string(row) +
+                              ".; i >= " + std::to_string(row) + ".; i -= 1.)";
         std::string call = flowerCall;
         if (withNeighbours)
-            call = "for(float j = -1.; j <= 1.; j += 1.) "
-                   "addflower(vec2(x+4.*j/i, .3*i*(uv.y+.3*b))-.01*s, col);";
-        std::string source = replaced(replaced(sampled, rowLoop, rowOnly), flowerCall, call);
+            call =
+                "for(float j = -1.; j <= 1.; j += 1.) "
+                "addflower(vec2(x+4.*j/i, .3*i*(uv.y+.3*b))-.01*s, col);";
+        std::string source =
+            replacedOnce(replacedOnce(sampled, rowLoop, rowOnly), flowerCall, call);
         EXPECT_NE(source, "") << "row loop or flower call not found";
-        return renderProgram({source}, width, height, [&](GLuint program) {
-            glUniform1f(glGetUniformLocation(program, "iTime"), time);
-            glUniform2f(glGetUniformLocation(program, "iResolution"), float(step * width),
-                        float(step * height));
-        });
+        return renderScene(source, width, height, time, float(step * width), float(step * height));
     };
 
     struct RowCase {
         int row;
         bool whole;
     };
-    const RowCase rows[] = {{3, true}, {4, true}, {5, true}, {6, true}, {7, false}, {12, false}, {20, false}};
+    const RowCase rows[] = {{3, true},  {4, true},   {5, true},  {6, true},
+                            {7, false}, {12, false}, {20, false}};
     for (const RowCase &rowCase : rows) {
         RenderedImage cut = renderRow(rowCase.row, false);
         RenderedImage filled = renderRow(rowCase.row, true);
@@ -90,7 +63,8 @@ TEST_F(FlowersTest, FrontRowsShowWholeFlowersAndRowsBehindAreCutAtTheirCells) {
         if (rowCase.whole)
             EXPECT_EQ(differing, 0) << "row " << rowCase.row << " has flowers cut at its cells";
         else
-            EXPECT_GT(differing, 0) << "row " << rowCase.row << " shows flowers wider than their cells";
+            EXPECT_GT(differing, 0)
+                << "row " << rowCase.row << " shows flowers wider than their cells";
     }
 }
 
@@ -103,21 +77,21 @@ TEST_F(FlowersTest, StemsGrowOnlyBelowTheCentreDownToTheScreenBottom) {
     const int count = sizeof heights / sizeof heights[0];
     std::string table;
     for (int k = 0; k < count; k++) table += (k ? ", " : "") + std::to_string(heights[k]);
-    std::string probe = "void main()\n{\n"
-                        "    const float heights[" + std::to_string(count) + "] = float[" +
-                        std::to_string(count) + "](" + table + ");\n"
-                        "    float y = heights[int(gl_FragCoord.x)], n;\n"
-                        "    lfnoise(1.5*y*c.xx, n);\n"
-                        "    vec3 col = c.zzz;\n"
-                        "    addflower(vec2(.075+.1*n, y), col);\n"
-                        "    fragColor = vec4(col, 1.);\n"
-                        "}\n";
-    std::string source = replaced(glsl_scenes_flowers, mainFunction, probe);
+    std::string probe =
+        "void main()\n{\n"
+        "    const float heights[" +
+        std::to_string(count) + "] = float[" + std::to_string(count) + "](" + table +
+        ");\n"
+        "    float y = heights[int(gl_FragCoord.x)], n;\n"
+        "    lfnoise(1.5*y*c.xx, n);\n"
+        "    vec3 col = c.zzz;\n"
+        "    addflower(vec2(.075+.1*n, y), col);\n"
+        "    fragColor = vec4(col, 1.);\n"
+        "}\n";
+    std::string source = replacedOnce(glsl_scenes_flowers, mainFunction, probe);
     ASSERT_NE(source, "");
     // The stem's edges as on a 720-line screen.
-    RenderedImage image = renderProgram({source}, count, 1, [](GLuint program) {
-        glUniform2f(glGetUniformLocation(program, "iResolution"), 1280.0f, 720.0f);
-    });
+    RenderedImage image = renderScene(source, count, 1, 0.0f, 1280.0f, 720.0f);
     ASSERT_EQ(image.log, "");
     for (int k = 0; k < count; k++) {
         const float *p = image.pixel(k, 0);
@@ -140,7 +114,7 @@ TEST_F(FlowersTest, RowWhereTheBackdropDividesByZeroIsFinite) {
     // driver really meets the zero there.
     const int width = 15, height = 27;  // pixels; odd, so that one column has uv.x = 0
     const char *const guard = "    if(divisor == 0.) divisor = 1.5/iResolution.y;\n";
-    std::string unguarded = replaced(glsl_scenes_flowers, guard, "");
+    std::string unguarded = replacedOnce(glsl_scenes_flowers, guard, "");
     ASSERT_NE(unguarded, "");
 
     auto nonFiniteRows = [&](const RenderedImage &image) {
@@ -148,7 +122,8 @@ TEST_F(FlowersTest, RowWhereTheBackdropDividesByZeroIsFinite) {
         for (int y = 0; y < image.height; y++)
             for (int x = 0; x < image.width; x++) {
                 const float *p = image.pixel(x, y);
-                if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || p[3] != 1.0f) {
+                if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
+                    p[3] != 1.0f) {
                     rows.push_back(y);
                     break;
                 }
@@ -156,12 +131,13 @@ TEST_F(FlowersTest, RowWhereTheBackdropDividesByZeroIsFinite) {
         return rows;
     };
 
-    RenderedImage bare = render(unguarded, width, height, 1.0f);
+    RenderedImage bare = renderScene(unguarded, width, height, 1.0f);
     ASSERT_EQ(bare.log, "");
-    ASSERT_EQ(nonFiniteRows(bare), std::vector<int>{4}) << "the zero divisor is not met at this height";
+    ASSERT_EQ(nonFiniteRows(bare), std::vector<int>{4})
+        << "the zero divisor is not met at this height";
 
     for (float time : {0.0f, 1.0f, 5.48f}) {
-        RenderedImage image = render(glsl_scenes_flowers, width, height, time);
+        RenderedImage image = renderScene(glsl_scenes_flowers, width, height, time);
         ASSERT_EQ(image.log, "");
         EXPECT_EQ(nonFiniteRows(image), std::vector<int>{}) << "at " << time << " s";
     }

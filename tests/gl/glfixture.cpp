@@ -1,98 +1,61 @@
 // The GL test context and the render-a-shader helper.
 #include "tests/gl/glfixture.h"
 
-#include <SDL.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "launcher/demowindow.h"
 #include "base/gl.h"
 #include "base/quad.h"
-
-static PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
-static PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
-static PFNGLDELETESHADERPROC deleteShader;
-static PFNGLDELETEPROGRAMPROC deleteProgram;
+#include "offline/headless.h"
+#include "shaders/shadertables.h"
 
 void GlTest::SetUpTestSuite() {
     static bool ready = false;
     if (ready) return;
-    // Headless: no X server, and a sound device that plays in real time into nothing
+    // A sound device that plays in real time into nothing, for the tests that open one
     // (never ALSA's null device, which SDL drains without pacing).
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Without SDL's handlers a timeout's SIGTERM ends a test that hangs in the driver.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window *window = SDL_CreateWindow("gl test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window, context);
-    loadGlEntryPoints();
-    ASSERT_EQ(missingGlFeature(), nullptr);
-    checkFramebufferStatus =
-        (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
-    deleteFramebuffers = (PFNGLDELETEFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteFramebuffers");
-    deleteShader = (PFNGLDELETESHADERPROC)SDL_GL_GetProcAddress("glDeleteShader");
-    deleteProgram = (PFNGLDELETEPROGRAMPROC)SDL_GL_GetProcAddress("glDeleteProgram");
+    const char *problem = openHeadlessGlContext("gl test");
+    ASSERT_EQ(problem, nullptr) << problem;
     ready = true;
 }
 
-static std::string shaderLog(GLuint shader) {
-    GLint status = 0, length = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status) return "";
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(length > 0 ? length : 1, '\0');
-    glGetShaderInfoLog(shader, (GLsizei)log.size(), nullptr, &log[0]);
-    return "compile: " + log;
-}
-
-static std::string programLog(GLuint program) {
-    GLint status = 0, length = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &status);
-    if (status) return "";
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(length > 0 ? length : 1, '\0');
-    glGetProgramInfoLog(program, (GLsizei)log.size(), nullptr, &log[0]);
-    return "link: " + log;
-}
-
+// A program linked from fragment shader sources through the demo's own compile path:
+// each source a symbol, the program over all of them.
 struct LinkedProgram {
-    GLuint program = 0;
-    std::vector<GLuint> shaders;
-    std::string log;
+    std::vector<ShaderSymbol> symbols;
+    std::vector<uint16_t> ids;
+    ShaderProgram program = {};
+    std::string log;  // "compile: " and "link: " info logs, empty when both succeeded
 };
 
-static LinkedProgram linkSources(const std::vector<std::string> &sources) {
-    LinkedProgram linked;
-    linked.program = glCreateProgram();
+static void linkSources(const std::vector<std::string> &sources, LinkedProgram &linked) {
     for (const std::string &source : sources) {
-        const char *text = source.c_str();
-        GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        linked.log += shaderLog(shader);
-        glAttachShader(linked.program, shader);
-        linked.shaders.push_back(shader);
+        linked.ids.push_back((uint16_t)linked.symbols.size());
+        linked.symbols.push_back({0, GL_FRAGMENT_SHADER, source.c_str(), 0, 0, nullptr});
     }
-    glLinkProgram(linked.program);
-    linked.log += programLog(linked.program);
-    return linked;
+    linked.program.symbolCount = (uint8_t)linked.ids.size();
+    linked.program.symbols = linked.ids.data();
+    linkProgram(linked.program, linked.symbols.data());
+    for (const ShaderSymbol &symbol : linked.symbols)
+        if (symbol.compileStatus != 1) linked.log += std::string("compile: ") + symbol.log;
+    if (linked.program.linkStatus != 1) linked.log += std::string("link: ") + linked.program.log;
 }
 
-static void deleteLinked(const LinkedProgram &linked) {
-    deleteProgram(linked.program);
-    for (GLuint shader : linked.shaders) deleteShader(shader);
+static void deleteLinked(LinkedProgram &linked) {
+    glDeleteProgram(linked.program.handle);
+    free(linked.program.log);
+    for (ShaderSymbol &symbol : linked.symbols) {
+        glDeleteShader(symbol.handle);
+        free(symbol.log);
+    }
 }
 
 std::string GlTest::linkLog(const std::vector<std::string> &sources) {
-    LinkedProgram linked = linkSources(sources);
+    LinkedProgram linked;
+    linkSources(sources, linked);
     deleteLinked(linked);
     return linked.log;
 }
@@ -114,14 +77,14 @@ FloatTarget makeFloatTarget(int width, int height) {
     glGenFramebuffers(1, &target.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
-    target.complete = checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    target.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glViewport(0, 0, width, height);
     return target;
 }
 
 void deleteFloatTarget(const FloatTarget &target) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    deleteFramebuffers(1, &target.framebuffer);
+    glDeleteFramebuffers(1, &target.framebuffer);
     glDeleteTextures(1, &target.texture);
 }
 
@@ -138,15 +101,16 @@ RenderedImage GlTest::renderProgram(const std::vector<std::string> &sources, int
                                     const std::function<void(GLuint program)> &setUniforms,
                                     float clearColour) {
     FloatTarget target = makeFloatTarget(width, height);
-    LinkedProgram linked = linkSources(sources);
+    LinkedProgram linked;
+    linkSources(sources, linked);
     std::string log = target.complete ? "" : "framebuffer incomplete";
     log += linked.log;
 
     glClearColor(clearColour, clearColour, clearColour, clearColour);
     glClear(GL_COLOR_BUFFER_BIT);
     if (log.empty()) {
-        glUseProgram(linked.program);
-        if (setUniforms) setUniforms(linked.program);
+        glUseProgram(linked.program.handle);
+        if (setUniforms) setUniforms(linked.program.handle);
         drawFullscreenQuad();
         glUseProgram(0);
     }

@@ -1,7 +1,7 @@
-// The Greetings scene on llvmpipe: the source links alone and passes the reference compiler;
-// the picture stays finite even when a bounce meets total internal reflection; the closed-form
-// curve distance agrees with a dense sampling of the curve; negative rows continue the emblem
-// cycle; and each emblem is a clean distance, inside near the centre, outside from radius 0.8.
+// The Greetings scene on llvmpipe: the picture stays finite even when a bounce meets total internal
+// reflection; the closed-form curve distance agrees with a dense sampling of the curve; negative
+// rows continue the emblem cycle; and each emblem is a clean distance, inside near the centre,
+// outside from radius 0.8.
 
 #include <algorithm>
 #include <array>
@@ -13,52 +13,11 @@
 #include <vector>
 
 #include "glsl_sources.h"
-#include "tests/gl/glfixture.h"
+#include "tests/gl/scenefixture.h"
 
 namespace {
 
-// The scene's source with its main renamed, so that a probe can bring its own main and call
-// the scene's functions. Empty when the main is not found.
-std::string withoutMain() {
-    std::string source = glsl_scenes_greetings;
-    size_t at = source.find("\nvoid main()\n");
-    if (at == std::string::npos) return "";
-    return source.replace(at, 13, "\nvoid greetingsMain()\n");
-}
-
-// The source with every `from` replaced by `to`; empty when `from` does not occur.
-std::string replaced(std::string source, const std::string &from, const std::string &to) {
-    size_t at = source.find(from);
-    if (at == std::string::npos) return "";
-    for (; at != std::string::npos; at = source.find(from, at + to.size()))
-        source.replace(at, from.size(), to);
-    return source;
-}
-
-class GreetingsTest : public GlTest {
-protected:
-    // Renders a source at iTime = time (seconds) into a width x height float target with the
-    // uniforms the frame loop sets.
-    static RenderedImage render(const std::string &source, int width, int height, float time,
-                                float resolutionHeight = 0.0f) {
-        return renderProgram({source}, width, height, [&](GLuint program) {
-            glUniform1f(glGetUniformLocation(program, "iTime"), time);
-            glUniform2f(glGetUniformLocation(program, "iResolution"), (float)width,
-                        resolutionHeight > 0.0f ? resolutionHeight : (float)height);
-        });
-    }
-};
-
-TEST_F(GreetingsTest, SourceLinksAloneAndPassesTheReferenceCompilerWithoutWarnings) {
-    std::string source = glsl_scenes_greetings;
-    EXPECT_EQ(source.rfind("// greetings: ", 0), 0u);
-    EXPECT_EQ(source.compare(source.find('\n') + 1, 13, "#version 130\n"), 0);
-    EXPECT_EQ(linkLog({source}), "");
-
-    ReferenceResult reference = runReferenceCompiler(glslFile("scenes/greetings.frag"));
-    EXPECT_TRUE(reference.passed) << reference.output;
-    EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
-}
+class GreetingsTest : public SceneTest {};
 
 TEST_F(GreetingsTest, PictureStaysFiniteEvenWhenBouncesMeetTotalInternalReflection) {
     // With the scene's index 0.92 a unit ray never meets total internal reflection; with 1.5
@@ -67,19 +26,19 @@ TEST_F(GreetingsTest, PictureStaysFiniteEvenWhenBouncesMeetTotalInternalReflecti
     // bounces, or -1 when the colour before the final clamp is NaN or infinite (the clamp
     // would hide a NaN).
     auto instrumented = [](const std::string &index) {
-        std::string source =
-            replaced(glsl_scenes_greetings, "dir = refract(dir, n, .92);",
-                     "dir = refract(dir, n, " + index + "); tirs += dir == c.yyy ? 1. : 0.;");
-        source = replaced(source, "    float d = -(o.z-.22)/dir.z;\n",
-                          "    float tirs = 0.;\n    float d = -(o.z-.22)/dir.z;\n");
-        return replaced(source, "fragColor = vec4(clamp(col, 0., 1.), 1.);",
-                        "fragColor = vec4(clamp(col, 0., 1.), "
-                        "any(isnan(col)) || any(isinf(col)) ? -1. : tirs);");
+        std::string source = replacedEverywhere(
+            glsl_scenes_greetings, "dir = refract(dir, n, .92);",
+            "dir = refract(dir, n, " + index + "); tirs += dir == c.yyy ? 1. : 0.;");
+        source = replacedEverywhere(source, "    float d = -(o.z-.22)/dir.z;\n",
+                                    "    float tirs = 0.;\n    float d = -(o.z-.22)/dir.z;\n");
+        return replacedEverywhere(source, "fragColor = vec4(clamp(col, 0., 1.), 1.);",
+                                  "fragColor = vec4(clamp(col, 0., 1.), "
+                                  "any(isnan(col)) || any(isinf(col)) ? -1. : tirs);");
     };
     struct Case {
         const char *name;
         std::string source;
-        float time;        // seconds
+        float time;  // seconds
         bool instrumented;
     };
     const Case cases[] = {
@@ -90,7 +49,7 @@ TEST_F(GreetingsTest, PictureStaysFiniteEvenWhenBouncesMeetTotalInternalReflecti
     for (const Case &test : cases) {
         ASSERT_NE(test.source, "") << test.name;
         const int width = 48, height = 27;  // pixels
-        RenderedImage image = render(test.source, width, height, test.time);
+        RenderedImage image = renderScene(test.source, width, height, test.time);
         ASSERT_EQ(image.log, "") << test.name;
         int bad = 0, reflected = 0;
         double brightest = 0.0, darkest = 1.0;
@@ -126,12 +85,12 @@ TEST_F(GreetingsTest, Dspline3MatchesTheNearestPointOfADenseSampling) {
     };
     const Curve curves[] = {
         {{0.11, 0.0, 0.0}, {0.11, 0.0, 0.06}, {0.05, 0.0, 0.05}},  // the glass's handle
-        {{-1.0, 0.0, 0.0}, {0.0, 2.0, 0.0}, {1.0, 0.0, 0.0}},       // a symmetric arch
-        {{0.2, -0.4, 0.3}, {-0.5, 0.1, 0.9}, {0.6, 0.7, -0.2}},      // a twisted one
+        {{-1.0, 0.0, 0.0}, {0.0, 2.0, 0.0}, {1.0, 0.0, 0.0}},      // a symmetric arch
+        {{0.2, -0.4, 0.3}, {-0.5, 0.1, 0.9}, {0.6, 0.7, -0.2}},    // a twisted one
     };
     // Points around each curve, scaled to its size: near, on the symmetry axis (three roots),
     // beyond its ends and far off.
-    const Vec3 offsets[] = {{0.0, 0.0, 0.0},  {0.0, 0.5, 0.0},  {0.0, -0.5, 0.2}, {1.4, 0.2, 0.1},
+    const Vec3 offsets[] = {{0.0, 0.0, 0.0},   {0.0, 0.5, 0.0},  {0.0, -0.5, 0.2}, {1.4, 0.2, 0.1},
                             {-1.3, -0.3, 0.0}, {0.3, 0.9, -0.6}, {2.0, -2.0, 1.0}, {0.1, 0.3, 0.4}};
     // and a grid through the inside of each bend, where the cubic has three real roots.
     std::vector<Vec3> points(std::begin(offsets), std::end(offsets));
@@ -150,9 +109,9 @@ TEST_F(GreetingsTest, Dspline3MatchesTheNearestPointOfADenseSampling) {
         Vec3 centre, scale;
         for (int k = 0; k < 3; k++) {
             centre[k] = (curve.p0[k] + curve.p1[k] + curve.p2[k]) / 3.0;
-            scale[k] = std::max({std::fabs(curve.p0[k] - centre[k]),
-                                 std::fabs(curve.p1[k] - centre[k]),
-                                 std::fabs(curve.p2[k] - centre[k]), 0.05});
+            scale[k] =
+                std::max({std::fabs(curve.p0[k] - centre[k]), std::fabs(curve.p1[k] - centre[k]),
+                          std::fabs(curve.p2[k] - centre[k]), 0.05});
         }
         for (const Vec3 &offset : points) {
             Probe probe{curve, {}, 1e9};
@@ -192,10 +151,10 @@ TEST_F(GreetingsTest, Dspline3MatchesTheNearestPointOfADenseSampling) {
     fragColor = vec4(d, 0., 0., 1.);
 }
 )";
-    std::string source = withoutMain();
+    std::string source = withMain(glsl_scenes_greetings, main);
     ASSERT_NE(source, "");
 
-    RenderedImage image = render(source + main, (int)probes.size(), 1, 0.0f);
+    RenderedImage image = renderScene(source, (int)probes.size(), 1, 0.0f);
     ASSERT_EQ(image.log, "");
     for (size_t i = 0; i < probes.size(); i++) {
         // Single precision on coordinates of the curve's size.
@@ -225,8 +184,8 @@ TEST_F(GreetingsTest, NegativeRowsContinueTheEmblemCycle) {
         {0.0, 0.0, 2.0},
         {0.0, 0.0, 0.0},
     };
-    std::string main = "const float rows[" + std::to_string(count) + "] = float[" +
-                       std::to_string(count) + "](";
+    std::string main =
+        "const float rows[" + std::to_string(count) + "] = float[" + std::to_string(count) + "](";
     for (int i = 0; i < count; i++) main += (i ? ", " : "") + std::to_string(rows[i]) + ".";
     main += R"();
 void main()
@@ -241,10 +200,10 @@ void main()
     fragColor = vec4(col, 1.);
 }
 )";
-    std::string source = withoutMain();
+    std::string source = withMain(glsl_scenes_greetings, main);
     ASSERT_NE(source, "");
     // A tall resolution keeps the anti-aliasing band (1.5/iResolution.y) narrow.
-    RenderedImage image = render(source + main, count, 1, 0.0f, 2000.0f);
+    RenderedImage image = renderScene(source, count, 1, 0.0f, (float)count, 2000.0f);
     ASSERT_EQ(image.log, "");
     for (int i = 0; i < count; i++) {
         int e = ((rows[i] % 7) + 7) % 7;
@@ -285,12 +244,12 @@ void main()
     fragColor = vec4(least, inside, lipschitz, outer);
 }
 )";
-    std::string source = withoutMain();
+    std::string source = withMain(glsl_scenes_greetings, main);
     ASSERT_NE(source, "");
     const float times[] = {0.0f, 5.3f, 13.7f};  // seconds
     std::vector<std::array<double, 7>> insideCounts;
     for (float time : times) {
-        RenderedImage image = render(source + main, n, 7, time);
+        RenderedImage image = renderScene(source, n, 7, time);
         ASSERT_EQ(image.log, "");
         std::array<double, 7> counts{};
         for (int e = 0; e < 7; e++) {
@@ -318,7 +277,8 @@ void main()
     }
     // Only the fifth emblem moves with time.
     for (int e = 0; e < 7; e++) {
-        bool moved = insideCounts[0][e] != insideCounts[1][e] || insideCounts[1][e] != insideCounts[2][e];
+        bool moved =
+            insideCounts[0][e] != insideCounts[1][e] || insideCounts[1][e] != insideCounts[2][e];
         EXPECT_EQ(moved, e == 4) << "emblem " << e + 1;
     }
 }

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "glsl_sources.h"
+#include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 
 namespace {
@@ -478,14 +478,6 @@ const LibrarySymbol librarySymbols[] = {
     {"widgets/scale.frag", glsl_widgets_scale, true},
 };
 
-std::string glslPath(const std::string &file) { return glslFile(file); }
-
-// Runs the reference compiler; "" when it succeeds, else the command and its output.
-std::string glslang(const std::string &arguments) {
-    ReferenceResult result = runReferenceCompiler(arguments);
-    return result.passed ? "" : "glslangValidator " + arguments + "\n" + result.output;
-}
-
 TEST(LibrarySymbols, OpenWithACommentAndTheirVersionLineAndPassTheReferenceCompiler) {
     for (const LibrarySymbol &symbol : librarySymbols) {
         std::string source = symbol.source;
@@ -495,7 +487,9 @@ TEST(LibrarySymbols, OpenWithACommentAndTheirVersionLineAndPassTheReferenceCompi
             EXPECT_EQ(source.compare(lineEnd + 1, 13, "#version 130\n"), 0) << symbol.file;
         else
             EXPECT_EQ(source.find("#version"), std::string::npos) << symbol.file;
-        EXPECT_EQ(glslang((symbol.versionLine ? "" : "-d ") + glslPath(symbol.file)), "");
+        std::string arguments = (symbol.versionLine ? "" : "-d ") + glslFile(symbol.file);
+        ReferenceResult reference = runReferenceCompiler(arguments);
+        EXPECT_TRUE(reference.passed) << arguments << "\n" << reference.output;
     }
 }
 
@@ -504,8 +498,14 @@ TEST(LibrarySymbols, OpenWithACommentAndTheirVersionLineAndPassTheReferenceCompi
 struct ProgramSubset {
     const char *name;
     const char *main;
-    std::vector<const char *> files;
+    std::vector<int> symbols;  // ShaderSymbolIds, in attach order
 };
+
+// The library symbols of a program: all but its main source, in attach order.
+std::vector<int> librarySymbolsOf(int program) {
+    const ShaderProgram &linked = programTable[program];
+    return std::vector<int>(linked.symbols + 1, linked.symbols + linked.symbolCount);
+}
 
 const char *const emblemMain = R"(#version 130
 out vec4 fragColor;
@@ -539,7 +539,7 @@ void main()
 }
 )";
 
-// Program 2 calls no progress bar and program 4 no beat pulse; the Voronoi functions
+// The second post pass calls no progress bar and the final pass no beat pulse; the Voronoi functions
 // are declared but not called, so no hash is needed.
 const char *const postMain = R"(#version 130
 out vec4 fragColor;
@@ -608,29 +608,15 @@ void main()
 }
 )";
 
-// The library symbols of programs 1, 2 and 4, in their attach order; the text symbols
-// come along so that the whole library is linked together.
+// The library symbols of the emblem scene, the second post pass and the final pass, as
+// their programs list them; the text symbols come along so that the whole library is
+// linked together.
 const ProgramSubset programSubsets[] = {
-    {"emblem scene", emblemMain,
-     {"widgets/scale.frag", "lib/dbox3.frag", "lib/rot3.frag", "lib/stroke.frag", "lib/add.frag",
-      "widgets/dboxemblem.frag", "lib/normal.frag"}},
-    {"second post pass", postMain,
-     {"widgets/scale.frag", "lib/rand.frag", "lib/lfnoise.frag", "text/rshort.frag", "text/rfloat.frag",
-      "lib/dbox.frag", "lib/dcircle.frag", "lib/dlinesegment.frag", "lib/drhomboid.frag",
-      "lib/dcirclesegment.frag", "lib/stroke.frag", "text/dglyph.frag", "text/dstring.frag", "text/dfloat.frag",
-      "lib/smoothmin.frag", "text/dint.frag", "text/dtime.frag", "widgets/addwindow.frag", "lib/dvoronoi.frag"}},
-    {"final pass", finalMain,
-     {"lib/rand.frag", "lib/lfnoise.frag", "text/rshort.frag", "text/rfloat.frag", "lib/dbox.frag",
-      "lib/dcircle.frag", "lib/dlinesegment.frag", "lib/drhomboid.frag", "lib/dcirclesegment.frag",
-      "lib/stroke.frag", "text/dglyph.frag", "text/dstring.frag", "text/dfloat.frag", "lib/smoothmin.frag",
-      "text/dint.frag", "text/dtime.frag", "widgets/addwindow.frag", "widgets/addprogressbar.frag"}},
-    {"voronoi with its hash", voronoiMain, {"lib/dvoronoi.frag"}},
+    {"emblem scene", emblemMain, librarySymbolsOf(EmblemSceneProgram)},
+    {"second post pass", postMain, librarySymbolsOf(PostPass2Program)},
+    {"final pass", finalMain, librarySymbolsOf(FinalPassProgram)},
+    {"voronoi with its hash", voronoiMain, {SymbolDvoronoi}},
 };
-
-std::string readFile(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 TEST_F(LibraryTest, SymbolsLinkTogetherInTheDriverAndTheReferenceLinker) {
     for (const ProgramSubset &subset : programSubsets) {
@@ -638,12 +624,13 @@ TEST_F(LibraryTest, SymbolsLinkTogetherInTheDriverAndTheReferenceLinker) {
         std::ofstream(mainPath, std::ios::binary) << subset.main;
         std::vector<std::string> sources{subset.main};
         std::string files = mainPath;
-        for (const char *file : subset.files) {
-            sources.push_back(readFile(glslPath(file)));
-            files += " " + glslPath(file);
+        for (int symbol : subset.symbols) {
+            sources.push_back(symbolTable[symbol].source);
+            files += " " + glslFile(symbolPaths[symbol]);
         }
         EXPECT_EQ(linkLog(sources), "") << subset.name;
-        EXPECT_EQ(glslang("-l -d " + files), "") << subset.name;
+        ReferenceResult reference = runReferenceCompiler("-l -d " + files);
+        EXPECT_TRUE(reference.passed) << subset.name << ": -l -d " << files << "\n" << reference.output;
         std::remove(mainPath.c_str());
     }
 }

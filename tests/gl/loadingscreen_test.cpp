@@ -1,8 +1,6 @@
 // The loading screen on llvmpipe: it compiles and links alone as the demo links it, its
 // wings lie flat at progress 0 and 0.5 and fill with colour from below, its colours stay
 // in range, and its closed-form Bezier distance agrees with a brute-force search.
-#include <SDL.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,9 +50,7 @@ std::vector<std::vector<float>> drawLoadingScreen(const std::vector<float> &prog
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    auto deleteFramebuffers =
-        (PFNGLDELETEFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteFramebuffers");
-    deleteFramebuffers(1, &framebuffer);
+    glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
     return pictures;
 }

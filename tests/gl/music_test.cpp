@@ -2,8 +2,6 @@
 // score image's layout, and single functions called through a test entry, against values
 // worked out in C++. One program serves every draw, since its LLVM compile is long.
 
-#include <SDL.h>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -284,8 +282,7 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDeleteTextures(1, &texture);
-        auto deleteFramebuffers = (PFNGLDELETEFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteFramebuffers");
-        deleteFramebuffers(1, &framebuffer);
+        glDeleteFramebuffers(1, &framebuffer);
         return pixels;
     }
 
@@ -537,14 +534,6 @@ TEST_F(MusicTest, TheSongSoundsThroughoutAndEndsInExactSilence) {
     }
     std::vector<float> texels = draw(0, {8, 2, true}, 8352000.0f, 512.0f, realScore);
     for (int k = 0; k < 16; k++) EXPECT_EQ(words(&texels[size_t(k) * 4]), (std::array<int, 2>{32767, 32767}));
-}
-
-TEST(MusicSource, OpensWithACommentAndItsVersionLineAndPassesTheReferenceCompiler) {
-    std::string source = glsl_music_music;
-    EXPECT_EQ(source.rfind("// ", 0), 0u);
-    EXPECT_EQ(source.compare(source.find('\n') + 1, 13, "#version 130\n"), 0);
-    ReferenceResult reference = runReferenceCompiler(glslFile("music/music.frag"));
-    EXPECT_TRUE(reference.passed) << reference.output;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "base/settings.h"
 #include "music/sfxrenderer.h"
-#include "launcher/loading.h"
 #include "tests/gl/glfixture.h"
 
 namespace {
@@ -37,7 +36,6 @@ class SfxRendererTest : public GlTest {
 protected:
     void SetUp() override {
         demoSettings = DemoSettings();
-        loadingProgress = 0.225f;
     }
     static std::string renderSong(const char *shader, int size, int muted) {
         sfxShaderSource = shader;
@@ -67,8 +65,6 @@ TEST_F(SfxRendererTest, LogsBuildsTheBufferAndConvertsSilenceToMinusOne) {
     int wrong = 0;
     for (int i = 0; i < 2 * totalFrames; i++) wrong += sampleBuffer[i] != -1;
     EXPECT_EQ(wrong, 0);
-    // 0.225 + 0.025 after the set-up, + 0.5 over the blocks: 0.75 up to rounding.
-    EXPECT_NEAR(loadingProgress, 0.75f, 1e-6f);
 }
 
 TEST_F(SfxRendererTest, MutedBlocksAreAllZero) {

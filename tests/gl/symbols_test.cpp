@@ -1,33 +1,23 @@
-// Every shader symbol is embedded byte for byte, compiles on Mesa and passes the
-// reference compiler; every program links in the driver and with the reference
-// linker. A source that Mesa accepts but the reference compiler rejects would break
-// on another vendor's driver.
-#include <cstdio>
+// Every shader symbol is embedded as the build spliced it: its file in the repository with
+// each marker line replaced by the named library function, so the library keeps the one
+// copy of each function. Every symbol compiles on Mesa and passes the reference compiler;
+// every program (and the music shader) opens with its comment and version line and links
+// in the driver and with the reference linker. A source that Mesa accepts but the
+// reference compiler rejects would break on another vendor's driver.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "glsl_sources.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 
 namespace {
-
-const char *const symbolFiles[SymbolCount] = {
-    "lib/add.frag",          "widgets/addprogressbar.frag", "widgets/addwindow.frag",
-    "lib/dbox.frag",         "widgets/dboxemblem.frag",     "lib/dbox3.frag",
-    "lib/dcircle.frag",      "lib/dcirclesegment.frag",     "text/dfloat.frag",
-    "text/dglyph.frag",      "text/dint.frag",              "lib/dlinesegment.frag",
-    "lib/drhomboid.frag",    "text/dstring.frag",           "text/dtime.frag",
-    "lib/dvoronoi.frag",     "lib/lfnoise.frag",            "lib/normal.frag",
-    "lib/rand.frag",         "text/rfloat.frag",            "lib/rot3.frag",
-    "text/rshort.frag",      "widgets/scale.frag",          "lib/smoothmin.frag",
-    "lib/stroke.frag",       "loading/loadingscreen.frag",  "scenes/emblem.frag",
-    "passes/post2.frag",     "passes/post1.frag",           "passes/final.frag",
-    "scenes/forestmountains.frag", "scenes/forestinside.frag", "scenes/branch.frag",
-    "scenes/mountains.frag", "scenes/flowers.frag",         "scenes/greetings.frag"};
-
-std::string sourcePath(int symbol) {
-    return glslFile(symbolFiles[symbol]);
-}
 
 std::string readFile(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
@@ -36,13 +26,107 @@ std::string readFile(const std::string &path) {
     return text.str();
 }
 
-bool hasVersionLine(const char *source) { return strstr(source, "#version") != nullptr; }
-
-// Runs the reference compiler; returns its output when it fails, else "".
-std::string glslang(const std::string &arguments) {
-    ReferenceResult result = runReferenceCompiler(arguments);
-    return result.passed ? "" : "glslangValidator " + arguments + "\n" + result.output;
+// A GLSL file as it stands in the repository, before splicing.
+std::string repositoryFile(const std::string &path) {
+    return readFile(std::string(LUMENFALLS_SOURCE_DIR) + "/glsl/" + path);
 }
+
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+// The name a line opens a definition of: "<type> name(..." without a semicolon, followed
+// by the line "{". Empty for any other line.
+std::string definedName(const std::vector<std::string> &lines, size_t i) {
+    const std::string &line = lines[i];
+    if (i + 1 >= lines.size() || lines[i + 1] != "{" || line.find(';') != std::string::npos)
+        return "";
+    size_t space = line.find(' '), paren = line.find('(');
+    if (space == std::string::npos || paren == std::string::npos || paren < space) return "";
+    std::string type = line.substr(0, space), name = line.substr(space + 1, paren - space - 1);
+    auto isWord = [](const std::string &word) {
+        return !word.empty() && !isdigit((unsigned char)word[0]) &&
+               std::all_of(word.begin(), word.end(),
+                           [](char c) { return isalnum((unsigned char)c) || c == '_'; });
+    };
+    return isWord(type) && isWord(name) ? name : "";
+}
+
+struct Definition {
+    std::string name;
+    std::string text;  // from its first line to its closing line "}", without a last line break
+};
+
+// Every function definition of a source, in order.
+std::vector<Definition> definitionsOf(const std::string &source) {
+    std::vector<std::string> lines = linesOf(source);
+    std::vector<Definition> definitions;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string name = definedName(lines, i);
+        if (name.empty()) continue;
+        Definition definition{name, lines[i]};
+        size_t j = i + 1;
+        for (; j < lines.size() && lines[j] != "}"; j++) definition.text += "\n" + lines[j];
+        if (j < lines.size()) definitions.push_back({name, definition.text + "\n}"});
+    }
+    return definitions;
+}
+
+// The source as the build must splice it, worked out here on its own: each marker line
+// "//splice NAME from FILE" replaced by the definition of NAME in FILE, and "//splice FILE"
+// by the whole of FILE without its last line break. A marker that names nothing to splice
+// is added to problems.
+std::string splicedByHand(const std::string &path, std::vector<std::string> &problems) {
+    std::string source = repositoryFile(path), result;
+    std::vector<std::string> lines = linesOf(source);
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string line = lines[i];
+        if (line.rfind("//splice ", 0) == 0) {
+            std::istringstream words(line.substr(9));
+            std::string name, from, file;
+            words >> name >> from >> file;
+            if (from.empty()) {
+                line = repositoryFile(name);
+                if (!line.empty() && line.back() == '\n') line.pop_back();
+            } else {
+                std::vector<Definition> library = definitionsOf(repositoryFile(file));
+                auto found = std::find_if(library.begin(), library.end(),
+                                          [&](const Definition &d) { return d.name == name; });
+                if (from != "from" || found == library.end())
+                    problems.push_back(path + ": " + line);
+                else
+                    line = found->text;
+            }
+        }
+        result += line;
+        if (i + 1 < lines.size() || (!source.empty() && source.back() == '\n')) result += "\n";
+    }
+    return result;
+}
+
+// "" when the texts are equal, else their first differing line, so that a failure names the
+// place instead of printing two whole sources.
+std::string firstDifference(const std::string &expected, const std::string &actual) {
+    if (expected == actual) return "";
+    std::vector<std::string> a = linesOf(expected), b = linesOf(actual);
+    size_t line = 0;
+    while (line < a.size() && line < b.size() && a[line] == b[line]) line++;
+    return "line " + std::to_string(line + 1) + ": expected \"" +
+           (line < a.size() ? a[line] : "(end)") + "\", found \"" +
+           (line < b.size() ? b[line] : "(end)") + "\"";
+}
+
+// Whether no program starts with the symbol: the library that the programs' main sources call.
+bool isLibrarySymbol(int symbol) {
+    for (const ShaderProgram &program : programTable)
+        if (program.symbols[0] == symbol) return false;
+    return true;
+}
+
+bool hasVersionLine(const char *source) { return strstr(source, "#version") != nullptr; }
 
 class SymbolsTest : public GlTest {
 protected:
@@ -51,39 +135,124 @@ protected:
     }
 };
 
-TEST_F(SymbolsTest, EachSymbolIsTheFileByteForByteAndCompiles) {
+TEST_F(SymbolsTest, EachSymbolIsItsFileWithTheLibraryFunctionsSplicedInAndCompiles) {
+    std::vector<std::string> problems;
     for (int i = 0; i < SymbolCount; i++) {
         ShaderSymbol &symbol = symbolTable[i];
-        EXPECT_EQ(symbol.source, readFile(sourcePath(i))) << "symbol " << i;
+        SCOPED_TRACE(symbolPaths[i]);
+        // What the tools and the reference compiler read is what the demo compiles.
+        EXPECT_EQ(firstDifference(readFile(glslFile(symbolPaths[i])), symbol.source), "");
+        EXPECT_EQ(firstDifference(splicedByHand(symbolPaths[i], problems), symbol.source), "");
         EXPECT_EQ(symbol.stage, (uint32_t)GL_FRAGMENT_SHADER);
         compileSymbol(symbol);
-        EXPECT_EQ(symbol.compileStatus, 1) << "symbol " << i << " (" << symbolFiles[i] << "):\n"
-                                           << (symbol.log ? symbol.log : "");
+        EXPECT_EQ(symbol.compileStatus, 1) << (symbol.log ? symbol.log : "");
+    }
+    EXPECT_EQ(firstDifference(readFile(glslFile("music/music.frag")), glsl_music_music), "");
+    EXPECT_EQ(firstDifference(splicedByHand("music/music.frag", problems), glsl_music_music), "");
+    EXPECT_EQ(problems, std::vector<std::string>{}) << "markers that name nothing to splice";
+}
+
+TEST_F(SymbolsTest, EachLibraryFunctionIsWrittenOnceInTheRepository) {
+    // A copy identical to a library function is spliced in by the build instead; a copy
+    // that differs carries a name of its own.
+    std::vector<std::string> sources;
+    for (int i = 0; i < SymbolCount; i++) sources.push_back(symbolPaths[i]);
+    sources.push_back("music/music.frag");
+    for (int library = 0; library < SymbolCount; library++) {
+        if (!isLibrarySymbol(library)) continue;
+        std::vector<Definition> definitions = definitionsOf(repositoryFile(symbolPaths[library]));
+        EXPECT_FALSE(definitions.empty()) << "no definition found in " << symbolPaths[library];
+        for (const Definition &definition : definitions) {
+            for (const std::string &path : sources) {
+                if (path == symbolPaths[library]) continue;
+                EXPECT_EQ(repositoryFile(path).find(definition.text), std::string::npos)
+                    << path << " holds a copy of " << definition.name << " from "
+                    << symbolPaths[library];
+            }
+        }
     }
 }
 
-TEST_F(SymbolsTest, EachSymbolPassesTheReferenceCompiler) {
+TEST_F(SymbolsTest, EachSymbolPassesTheReferenceCompilerWithoutWarnings) {
     for (int i = 0; i < SymbolCount; i++) {
         // Sources without a version line are compiled as GLSL 1.10 by GL; -d does the same.
-        std::string options = hasVersionLine(symbolTable[i].source) ? "" : "-d ";
-        EXPECT_EQ(glslang(options + sourcePath(i)), "") << "symbol " << i;
+        std::string arguments =
+            (hasVersionLine(symbolTable[i].source) ? "" : "-d ") + glslFile(symbolPaths[i]);
+        ReferenceResult reference = runReferenceCompiler(arguments);
+        EXPECT_TRUE(reference.passed) << arguments << "\n" << reference.output;
+        EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
     }
 }
 
-TEST_F(SymbolsTest, EachProgramLinksInTheDriverAndTheReferenceLinker) {
-    for (int p = 0; p < ProgramCount; p++) {
-        ShaderProgram &program = programTable[p];
-        linkProgram(program, symbolTable);
-        EXPECT_EQ(program.linkStatus, 1) << "program " << p << ":\n" << (program.log ? program.log : "");
-        std::string files;
-        bool anyWithoutVersion = false;
-        for (int s = 0; s < program.symbolCount; s++) {
-            files += " " + sourcePath(program.symbols[s]);
-            anyWithoutVersion |= !hasVersionLine(symbolTable[program.symbols[s]].source);
-        }
-        EXPECT_EQ(glslang(std::string("-l ") + (anyWithoutVersion ? "-d" : "") + files), "")
-            << "program " << p;
+// A program, or the music shader, which the music renderer links alone.
+struct ProgramCase {
+    const char *name;
+    int program;          // ShaderProgramId; -1 for the music shader
+    const char *opening;  // how the main source's first line begins
+    const char *version;  // its second line
+    bool alone;           // linked from its main source alone, else with library symbols
+};
+
+// Failure messages name the case rather than dump its bytes.
+void PrintTo(const ProgramCase &row, std::ostream *out) { *out << row.name; }
+
+class ProgramTest : public SymbolsTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ProgramTest, OpensWithItsCommentAndVersionAndLinksInTheDriverAndTheReferenceLinker) {
+    const ProgramCase &row = GetParam();
+    std::vector<int> symbols;
+    if (row.program >= 0) {
+        const ShaderProgram &program = programTable[row.program];
+        symbols.assign(program.symbols, program.symbols + program.symbolCount);
     }
+    std::string main = row.program >= 0 ? symbolTable[symbols[0]].source : glsl_music_music;
+    EXPECT_EQ(main.rfind(row.opening, 0), 0u) << main.substr(0, main.find('\n'));
+    EXPECT_EQ(
+        main.compare(main.find('\n') + 1, strlen(row.version) + 1, std::string(row.version) + "\n"),
+        0);
+
+    std::string files;
+    bool anyWithoutVersion = false;
+    if (row.program >= 0) {
+        EXPECT_EQ(symbols.size() == 1, row.alone) << symbols.size() << " symbols";
+        ShaderProgram &program = programTable[row.program];
+        linkProgram(program, symbolTable);
+        EXPECT_EQ(program.linkStatus, 1) << (program.log ? program.log : "");
+        // The library is what resolves the main source's prototypes.
+        if (!row.alone) {
+            EXPECT_NE(linkLog({main}), "");
+        }
+        for (int symbol : symbols) {
+            files += " " + glslFile(symbolPaths[symbol]);
+            anyWithoutVersion |= !hasVersionLine(symbolTable[symbol].source);
+        }
+    } else {
+        EXPECT_EQ(linkLog({main}), "");
+        files = " " + glslFile("music/music.frag");
+    }
+    std::string arguments = std::string("-l") + (anyWithoutVersion ? " -d" : "") + files;
+    ReferenceResult reference = runReferenceCompiler(arguments);
+    EXPECT_TRUE(reference.passed) << arguments << "\n" << reference.output;
+    EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramTest,
+    ::testing::Values(
+        ProgramCase{"LoadingScreen", LoadingScreenProgram,
+                    "// Loading screen, linked alone: ", "#version 150", true},
+        ProgramCase{"EmblemScene", EmblemSceneProgram, "// emblem: ", "#version 130", false},
+        ProgramCase{"PostPass2", PostPass2Program, "// post2: ", "#version 130", false},
+        ProgramCase{"PostPass1", PostPass1Program, "// post1: ", "#version 130", true},
+        ProgramCase{"FinalPass", FinalPassProgram, "// final: ", "#version 130", false},
+        ProgramCase{"ForestMountains", ForestMountainsProgram,
+                    "// forestmountains: ", "#version 130", true},
+        ProgramCase{"ForestInside", ForestInsideProgram, "// forestinside: ", "#version 130", true},
+        ProgramCase{"Branch", BranchProgram, "// branch: ", "#version 130", true},
+        ProgramCase{"Mountains", MountainsProgram, "// mountains: ", "#version 130", true},
+        ProgramCase{"Flowers", FlowersProgram, "// flowers: ", "#version 130", true},
+        ProgramCase{"Greetings", GreetingsProgram, "// greetings: ", "#version 130", true},
+        ProgramCase{"Music", -1, "// Music shader: ", "#version 130", true}),
+    [](const ::testing::TestParamInfo<ProgramCase> &param) { return param.param.name; });
 
 }  // namespace

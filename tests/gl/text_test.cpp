@@ -8,7 +8,6 @@
 
 #include "glsl_sources.h"
 #include "shaders/fonttexture.h"
-#include "launcher/loading.h"
 #include "tests/gl/glfixture.h"
 
 namespace {
@@ -62,15 +61,11 @@ const char *const prototypes =
     "void dint(in vec2 x, in float num, in float size, in float ndigits, out float dst);\n"
     "void dtime(in vec2 x, in float num, in float size, out float dst);\n";
 
-TEST_F(TextTest, UploadMakesTheTextureLogsAndAddsTheFontStepInDouble) {
-    // Started here, adding 0.025 in float would give a different last bit.
-    const float before = 0.021260607987642288f;
-    ASSERT_NE((float)(before + 0.025f), (float)((double)before + 0.025));
-    loadingProgress = before;
+TEST_F(TextTest, UploadMakesTheTextureAndLogsItsWidth) {
+    // The loading sequence adds the font's share of the progress (tests/gl/loading_test.cpp).
     testing::internal::CaptureStdout();
     uploadFontTexture();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "font texture width is: 26\n");
-    EXPECT_EQ(loadingProgress, (float)((double)before + 0.025));
 
     GLint width = 0, height = 0, filter = 0, wrap = 0;
     glBindTexture(GL_TEXTURE_2D, fontTexture);

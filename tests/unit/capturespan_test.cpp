@@ -3,8 +3,8 @@
 // frame's sample and lasts exactly as long as the frames.
 #include <gtest/gtest.h>
 
+#include "offline/options.h"
 #include "timeline/scenes.h"
-#include "tools/captureoptions.h"
 
 struct SpanCase {
     double from, to;  // seconds

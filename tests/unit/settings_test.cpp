@@ -7,14 +7,6 @@
 
 namespace {
 
-PlatformMessage command(int controlId, int selection) {
-    PlatformMessage message = {};
-    message.kind = MessageCommand;
-    message.controlId = controlId;
-    message.selection = selection;
-    return message;
-}
-
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,6 +14,7 @@ protected:
         demoSettings = DemoSettings();
         fakePlatform.modes = {{1920, 1080, 60}, {1280, 720, 60}, {1280, 720, 60}, {640, 480, 75}};
         enumerateDisplayModes();
+        fakePlatform.calls.clear();
     }
 };
 
@@ -29,10 +22,10 @@ TEST_F(SettingsTest, DefaultsAreWhatThePreselectedItemsGive) {
     runSettingsDialog(nullptr);
     DemoSettings defaults = demoSettings;
     // Choosing each box's preselected item again changes nothing.
-    settingsWindowProc(command(ResolutionBoxId, fakePlatform.comboSelections[ResolutionBoxId]));
-    settingsWindowProc(command(FsaaBoxId, fakePlatform.comboSelections[FsaaBoxId]));
-    settingsWindowProc(command(SfxBufferBoxId, fakePlatform.comboSelections[SfxBufferBoxId]));
-    settingsWindowProc(command(SceneBoxId, fakePlatform.comboSelections[SceneBoxId]));
+    settingsWindowProc(settingsAction(ResolutionBoxId, fakePlatform.comboSelections[ResolutionBoxId]));
+    settingsWindowProc(settingsAction(FsaaBoxId, fakePlatform.comboSelections[FsaaBoxId]));
+    settingsWindowProc(settingsAction(SfxBufferBoxId, fakePlatform.comboSelections[SfxBufferBoxId]));
+    settingsWindowProc(settingsAction(SceneBoxId, fakePlatform.comboSelections[SceneBoxId]));
     EXPECT_EQ(demoSettings.modeIndex, 1);
     EXPECT_EQ(demoSettings.modeIndex, defaults.modeIndex);
     EXPECT_EQ(demoSettings.muted, 0);
@@ -94,7 +87,7 @@ class ComboRuleTest : public SettingsTest, public ::testing::WithParamInterface<
 
 TEST_P(ComboRuleTest, SetsTheSettings) {
     const ComboRuleCase &rule = GetParam();
-    settingsWindowProc(command(rule.controlId, rule.selection));
+    settingsWindowProc(settingsAction(rule.controlId, rule.selection));
     EXPECT_EQ(demoSettings.modeIndex, rule.modeIndex);
     EXPECT_EQ(demoSettings.fsaa, rule.fsaa);
     EXPECT_EQ(demoSettings.sfxTextureSize, rule.sfxTextureSize);
@@ -121,17 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ComboRuleCase> &param) { return param.param.name; });
 
 TEST_F(SettingsTest, MuteTogglesAndChecksTheBox) {
-    settingsWindowProc(command(MuteBoxId, -1));
+    settingsWindowProc(settingsAction(MuteBoxId, -1));
     EXPECT_EQ(demoSettings.muted, 1);
     EXPECT_EQ(fakePlatform.checkBoxes[MuteBoxId], 1);
-    settingsWindowProc(command(MuteBoxId, -1));
+    settingsWindowProc(settingsAction(MuteBoxId, -1));
     EXPECT_EQ(demoSettings.muted, 0);
     EXPECT_EQ(fakePlatform.checkBoxes[MuteBoxId], 0);
 }
 
 TEST_F(SettingsTest, StartButtonEndsTheWindowAndDialogReturns) {
-    fakePlatform.settingsActions = {command(SceneBoxId, 2), command(MuteBoxId, -1),
-                                    command(StartButtonId, -1)};
+    fakePlatform.settingsActions = {settingsAction(SceneBoxId, 2), settingsAction(MuteBoxId, -1),
+                                    settingsAction(StartButtonId, -1)};
     runSettingsDialog(nullptr);
     EXPECT_EQ(fakePlatform.calls.back(), "platformEndSettingsWindow");
     EXPECT_EQ(demoSettings.startScene, 2);
@@ -139,8 +132,8 @@ TEST_F(SettingsTest, StartButtonEndsTheWindowAndDialogReturns) {
 }
 
 TEST_F(SettingsTest, UnknownControlChangesNothing) {
-    settingsWindowProc(command(42, 3));
-    settingsWindowProc(command(0, 3));
+    settingsWindowProc(settingsAction(42, 3));
+    settingsWindowProc(settingsAction(0, 3));
     DemoSettings defaults;
     EXPECT_EQ(demoSettings.fsaa, defaults.fsaa);
     EXPECT_EQ(demoSettings.startScene, defaults.startScene);

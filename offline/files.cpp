@@ -1,5 +1,5 @@
-// Temporary names, WAV files and PNG pictures of the capture tool.
-#include "tools/capturefiles.h"
+// Temporary names, WAV files and PNG pictures of the offline program.
+#include "offline/files.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "base/constants.h"
 
 int createTempBeside(const char *path, std::string &tempPath) {
     std::string text = path;
@@ -59,13 +61,13 @@ bool writeWavToDescriptor(int fd, const int16_t *samples, int64_t frames) {
     memcpy(header, "RIFF", 4);
     putLittleEndian(header + 4, 36 + dataBytes, 4);
     memcpy(header + 8, "WAVEfmt ", 8);
-    putLittleEndian(header + 16, 16, 4);         // format chunk bytes
-    putLittleEndian(header + 20, 1, 2);          // PCM
-    putLittleEndian(header + 22, 2, 2);          // channels
-    putLittleEndian(header + 24, 44100, 4);      // sample frames per second
-    putLittleEndian(header + 28, 44100 * 4, 4);  // bytes per second
-    putLittleEndian(header + 32, 4, 2);          // bytes per sample frame
-    putLittleEndian(header + 34, 16, 2);         // bits per sample
+    putLittleEndian(header + 16, 16, 4);              // format chunk bytes
+    putLittleEndian(header + 20, 1, 2);               // PCM
+    putLittleEndian(header + 22, ChannelCount, 2);    // channels
+    putLittleEndian(header + 24, SampleRate, 4);      // sample frames per second
+    putLittleEndian(header + 28, SampleRate * 4, 4);  // bytes per second
+    putLittleEndian(header + 32, 4, 2);               // bytes per sample frame
+    putLittleEndian(header + 34, 16, 2);              // bits per sample
     memcpy(header + 36, "data", 4);
     putLittleEndian(header + 40, dataBytes, 4);
     bool written =
@@ -87,7 +89,7 @@ bool writeWavFile(const char *path, const int16_t *samples, int64_t frames, std:
     return true;
 }
 
-bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char *path,
+bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char *path, bool fast,
                  std::string &error) {
     // GL reads the bottom row first; the image file starts at the top. Alpha is dropped,
     // as on the screen.
@@ -108,9 +110,10 @@ bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char 
     GdkPixbuf *pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, width,
                                                  height, (int)rowBytes, nullptr, nullptr);
     GError *problem = nullptr;
-    // zlib's fastest level: a capture writes thousands of frames, and size matters less.
-    gboolean saved =
-        gdk_pixbuf_save(pixbuf, tempPath.c_str(), "png", &problem, "compression", "1", nullptr);
+    // A capture writes thousands of frames, where speed matters more than size.
+    gboolean saved = fast ? gdk_pixbuf_save(pixbuf, tempPath.c_str(), "png", &problem,
+                                            "compression", "1", nullptr)
+                          : gdk_pixbuf_save(pixbuf, tempPath.c_str(), "png", &problem, nullptr);
     g_object_unref(pixbuf);
     if (!saved || !moveIntoPlace(tempPath, path)) {
         error = std::string("cannot write ") + path + ": " +
@@ -120,6 +123,21 @@ bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char 
         return false;
     }
     return true;
+}
+
+bool readTextFile(const char *path, std::string &text, std::string &error) {
+    FILE *file = fopen(path, "rb");
+    if (!file) {
+        error = std::string("cannot read ") + path + ": " + strerror(errno);
+        return false;
+    }
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+    bool read = !ferror(file);
+    fclose(file);
+    if (!read) error = std::string("cannot read ") + path;
+    return read;
 }
 
 bool checkWritable(const char *path, std::string &error) {

@@ -1,4 +1,4 @@
-// The files the capture tool writes: each one first under a temporary name beside its
+// The files the offline program writes: each one first under a temporary name beside its
 // final place and renamed only once it is complete, so an interrupted or failed
 // capture never leaves a file that looks finished.
 #pragma once
@@ -26,9 +26,13 @@ bool writeWavToDescriptor(int fd, const int16_t *samples, int64_t frames);
 bool writeWavFile(const char *path, const int16_t *samples, int64_t frames, std::string &error);
 
 // Saves a picture read back from GL (RGBA rows, bottom row first) as an RGB PNG at
-// path, through a temporary name; false with the reason in error.
-bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char *path,
+// path, through a temporary name; false with the reason in error. fast takes zlib's
+// fastest level (the thousands of frames of a folder), else its default (a still).
+bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char *path, bool fast,
                  std::string &error);
+
+// Reads the whole file at path into text; false with the reason in error.
+bool readTextFile(const char *path, std::string &text, std::string &error);
 
 // Makes the folder when it is missing and checks that files can be created in it.
 bool prepareFolder(const char *path, std::string &error);

@@ -57,7 +57,7 @@ uint32_t waitForPositionBeyond(uint32_t target, uint32_t &last, uint32_t frames)
     return last;
 }
 
-class SdlAudio : public testing::Test {
+class LinuxAudio : public testing::Test {
 protected:
     void SetUp() override {
         useAudioDriver("dummy");
@@ -69,7 +69,7 @@ protected:
     uint32_t songFrames = 10 * sampleRate;
 };
 
-TEST_F(SdlAudio, PositionFollowsPlaybackAndStaysAtTheEndOfTheBuffer) {
+TEST_F(LinuxAudio, PositionFollowsPlaybackAndStaysAtTheEndOfTheBuffer) {
     EXPECT_EQ(platformAudioPosition(), 0u);
     sleepSeconds(0.1);
     EXPECT_EQ(platformAudioPosition(), 0u) << "the position moved before anything was written";
@@ -91,7 +91,7 @@ TEST_F(SdlAudio, PositionFollowsPlaybackAndStaysAtTheEndOfTheBuffer) {
     EXPECT_EQ(platformAudioPosition(), frames) << "the position must stop at the end of the buffer";
 }
 
-TEST_F(SdlAudio, PauseFreezesThePositionAndRestartContinuesFromIt) {
+TEST_F(LinuxAudio, PauseFreezesThePositionAndRestartContinuesFromIt) {
     platformAudioWrite(song.data(), songFrames);
     uint32_t last = 0;
     waitForPositionBeyond(4410, last, songFrames);
@@ -110,7 +110,7 @@ TEST_F(SdlAudio, PauseFreezesThePositionAndRestartContinuesFromIt) {
     waitForPositionBeyond(frozen + 4410, last, songFrames);
 }
 
-TEST_F(SdlAudio, ResetStopsAtZeroUntilTheNextWrite) {
+TEST_F(LinuxAudio, ResetStopsAtZeroUntilTheNextWrite) {
     platformAudioWrite(song.data(), songFrames);
     uint32_t last = 0;
     waitForPositionBeyond(4410, last, songFrames);
@@ -126,7 +126,7 @@ TEST_F(SdlAudio, ResetStopsAtZeroUntilTheNextWrite) {
     waitForPositionBeyond(4410, last, songFrames - 44100);
 }
 
-TEST_F(SdlAudio, APausedDeviceQueuesWritesUntilRestart) {
+TEST_F(LinuxAudio, APausedDeviceQueuesWritesUntilRestart) {
     // Paused before the first write: the write queues the buffer without playing it.
     platformAudioPause();
     platformAudioWrite(song.data(), songFrames);
@@ -150,7 +150,7 @@ TEST_F(SdlAudio, APausedDeviceQueuesWritesUntilRestart) {
     waitForPositionBeyond(4410, last, songFrames);
 }
 
-TEST(SdlAudioDisk, TheDevicePlaysTheWrittenBytesInOrderThenSilence) {
+TEST(LinuxAudioDisk, TheDevicePlaysTheWrittenBytesInOrderThenSilence) {
     // The disk driver writes every byte it plays to this file.
     char path[] = "/tmp/lumenfalls-audio-XXXXXX";
     int descriptor = mkstemp(path);
@@ -189,7 +189,7 @@ TEST(SdlAudioDisk, TheDevicePlaysTheWrittenBytesInOrderThenSilence) {
         ASSERT_EQ(played[i], 0) << "not silent past the end, at sample " << i - start;
 }
 
-TEST(SdlAudioNoDevice, OpenFailsAndTheDeviceStaysSilentAtZero) {
+TEST(LinuxAudioNoDevice, OpenFailsAndTheDeviceStaysSilentAtZero) {
     useAudioDriver("nonexistent");
     EXPECT_NE(platformAudioOpen(sampleRate, channels), 0);
     std::vector<int16_t> pattern = recognisablePattern(4410);

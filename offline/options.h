@@ -4,17 +4,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum CaptureMode {
     CaptureVideo,      // --out FILE.mkv or FILE.mp4: one video file through ffmpeg
     CaptureFolder,     // --out FOLDER: numbered PNG frames and soundtrack.wav
     CaptureAudioOnly,  // --audio-only FILE.wav
-    CaptureStill,      // --png FILE with --frame T or --program emblem --time T
+    CaptureStill,      // --png FILE with --frame T, or with --program emblem --time T
+    CaptureLoading,    // --png FILE --loading PROGRESS: the loading screen
+    CaptureShader,     // --png FILE --shader FILE.frag: any fragment shader with symbols
 };
 
 struct CaptureOptions {
     CaptureMode mode = CaptureVideo;
-    const char *outPath = nullptr;  // the file or folder to write
+    const char *outPath = nullptr;  // the file or folder to write (the first --png)
     int width = 1280;               // pixels
     int height = 720;               // pixels
     int fps = 60;                   // frames per second of demo time
@@ -25,10 +28,22 @@ struct CaptureOptions {
     int sfxSize = 512;              // texels along each edge of the music render texture
     int muted = 0;                  // 1: the soundtrack is silence, as in the muted demo
     int debugDisplay = 0;           // 1: the frames show the debug display
-    double frameTime = 0.0;         // seconds: the demo time of --frame
-    bool emblem = false;            // the still is the emblem scene (--program emblem)
-    double emblemTime = 0.0;        // seconds: iTime of the emblem scene
+    bool emblem = false;            // the stills are the emblem scene (--program emblem)
     bool overlap = true;            // read each frame back while the next one renders
+
+    // The pictures of --png, one file each, in the order given.
+    std::vector<const char *> pngPaths;
+    // Seconds, one per --png of a still: the demo time of each --frame, or the emblem
+    // scene's time of each --time.
+    std::vector<double> stillTimes;
+
+    // --loading and --shader.
+    float progress = 0.0f;             // iProgress of the loading screen (0 to 0.75 in the demo)
+    const char *shaderPath = nullptr;  // the fragment shader file of --shader
+    std::vector<int> symbols;          // ShaderSymbolIds linked with the shader, in order
+    bool font = false;                 // the font texture on unit 1 as iFont, with iFontWidth
+    float shaderTime = 0.0f;           // seconds: iTime of the shader
+    int draws = 1;                     // draws of the picture, each timed
 };
 
 // Fills options from argv; false with a one-line reason in error when the command

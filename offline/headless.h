@@ -1,12 +1,14 @@
-// A headless OpenGL context for the tools and benchmarks: SDL's offscreen driver on
-// the system's GL (llvmpipe here), no display needed.
+// A headless OpenGL context (SDL's offscreen driver on the system's GL, llvmpipe here,
+// no display needed) shared by the offline program, the benchmarks and the GL tests,
+// and the demo's passes built on it without the loading sequence.
 #pragma once
 
-// Opens a compatibility context on a hidden window and loads the demo's GL entry
-// points (which logs the GL version texts). Null on success, else what went wrong.
-const char *openHeadlessGlContext(const char *title);
-
 #include <cstdint>
+
+// Opens a compatibility context on a hidden 64 x 64 window (nothing is drawn into it)
+// and loads the one GL entry-point table, which logs the GL version texts. Null on
+// success, else what went wrong.
+const char *openHeadlessGlContext(const char *title);
 
 // Compiles every symbol and links every program as the loading sequence does, uploads
 // the font and makes the render targets at demoSettings.width x height, so that

@@ -2,7 +2,7 @@
 // loading sequence's steps on a headless GL context, renders the soundtrack blocks that
 // cover the captured span, then every frame at its exact demo time through the demo's
 // own pass chain, and writes a video (through ffmpeg), numbered PNG frames, a WAV file
-// or one still picture.
+// or still pictures; also the emblem scene, the loading screen and any shader file.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,18 +16,20 @@
 #include <cstring>
 #include <string>
 
-#include "base/quad.h"
+#include "base/constants.h"
 #include "base/gl.h"
+#include "base/quad.h"
 #include "base/settings.h"
 #include "music/sfxrenderer.h"
+#include "offline/encoder.h"
+#include "offline/files.h"
+#include "offline/headless.h"
+#include "offline/options.h"
+#include "offline/picture.h"
+#include "offline/progress.h"
+#include "offline/readback.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
-#include "tools/captureencoder.h"
-#include "tools/capturefiles.h"
-#include "tools/captureoptions.h"
-#include "tools/captureprogress.h"
-#include "tools/capturereadback.h"
-#include "tools/headless.h"
 
 static const char *const usage =
     "usage: lumenfalls-capture --out FILE.mkv|FILE.mp4|FOLDER [--size WxH] [--fps N]\n"
@@ -35,16 +37,31 @@ static const char *const usage =
     "                          [--mute] [--debug-display]\n"
     "       lumenfalls-capture --audio-only FILE.wav [--from T|SCENE] [--to T|SCENE]\n"
     "                          [--sfx-size N] [--mute]\n"
-    "       lumenfalls-capture --png FILE.png --frame T [--size WxH] [--fsaa N] [--debug-display]\n"
-    "       lumenfalls-capture --png FILE.png --program emblem --time T [--size WxH]\n"
+    "       lumenfalls-capture --png FILE.png --frame T [--png FILE.png --frame T ...]\n"
+    "                          [--size WxH] [--fsaa N] [--debug-display]\n"
+    "       lumenfalls-capture --png FILE.png --program emblem --time T [--png ... --time T]\n"
+    "                          [--size WxH]\n"
+    "       lumenfalls-capture --png FILE.png --loading PROGRESS [--size WxH] [--draws N]\n"
+    "       lumenfalls-capture --png FILE.png --shader FILE.frag [--with SYMBOL ...] [--font]\n"
+    "                          [--time T] [--size WxH] [--draws N]\n"
     "  --out FILE.mkv       a video: H.264 with the soundtrack in FLAC (.mkv) or AAC (.mp4),\n"
     "                       made by ffmpeg\n"
     "  --out FOLDER         numbered frames frame000000.png, ... and soundtrack.wav, which is\n"
     "                       written last\n"
     "  --audio-only FILE    the soundtrack as a 44.1 kHz 16-bit stereo WAV file: the whole\n"
     "                       rendered song, or the span of --from and --to\n"
-    "  --png FILE --frame T one picture of the demo at time T seconds\n"
+    "  --png FILE --frame T one picture of the demo at time T seconds; the n-th --frame goes\n"
+    "                       to the n-th --png, and the passes are built once for all\n"
     "  --program emblem     the emblem scene, which the demo never shows, at its time --time T\n"
+    "                       (one --png for each --time)\n"
+    "  --loading PROGRESS   the loading screen with iProgress = PROGRESS (0 to 0.75 in the demo)\n"
+    "  --shader FILE.frag   a fragment shader; iResolution, iTime (--time T, default 0),\n"
+    "                       and with --font iFont and iFontWidth are set if it has them\n"
+    "  --with SYMBOL        also link the library symbol of that name (its file under glsl/\n"
+    "                       without folder and .frag, e.g. rshort), as often as needed\n"
+    "  --font               the font texture on unit 1 as iFont, with iFontWidth = 26\n"
+    "  --draws N            draw a --loading or --shader picture N times and print the time\n"
+    "                       of each draw (default 1)\n"
     "  --size WxH           picture size in pixels (default 1280x720)\n"
     "  --fps N              frames per second (default 60); frame i shows time from + i / N\n"
     "  --from T|SCENE       first frame's time in seconds, or a scene of the settings window's\n"
@@ -111,12 +128,20 @@ static int renderSoundtrack(const CaptureOptions &options, const SoundtrackSpan 
 
 // The emblem scene alone, which reads only its time and the resolution.
 static void renderEmblemScene(double time, uint32_t target) {
-    const ShaderProgram &emblem = programTable[EmblemSceneProgram];
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glUseProgram(emblem.handle);
-    glUniform1f(emblem.uniforms[0].location, (float)time);
-    glUniform2f(emblem.uniforms[1].location, (float)demoSettings.width, (float)demoSettings.height);
+    glUseProgram(programTable[EmblemSceneProgram].handle);
+    glUniform1f(uniformLocation(EmblemSceneProgram, EmblemTime), (float)time);
+    glUniform2f(uniformLocation(EmblemSceneProgram, EmblemResolution), (float)demoSettings.width,
+                (float)demoSettings.height);
     drawFullscreenQuad();
+}
+
+// Reads the picture in the bound framebuffer back and saves it at path.
+static bool saveStill(const CaptureOptions &options, const char *path, std::string &error) {
+    FrameReadback readback;
+    initFrameReadback(readback, options.width, options.height, false);
+    readFrameBack(readback, 0);
+    return savePicture(frameImage(readback, 0), options.width, options.height, path, false, error);
 }
 
 // Every frame from + i / fps through the pass chain into target, each handed to the
@@ -140,7 +165,7 @@ static int captureFrames(const CaptureOptions &options, uint32_t target, int fra
             char name[32];
             snprintf(name, sizeof name, "/frame%06d.png", frame);
             written = savePicture(pixels, options.width, options.height,
-                                  (std::string(options.outPath) + name).c_str(), error);
+                                  (std::string(options.outPath) + name).c_str(), true, error);
         }
         if (pixels) releaseFrame(readback, frame);
         if (written) showProgress(progress, frame + 1);
@@ -174,9 +199,16 @@ static bool sizeFitsGl(const CaptureOptions &options, std::string &error) {
 }
 
 static int run(const CaptureOptions &options, PendingFiles &pending, bool terminal) {
-    std::string error, ffmpeg;
+    std::string error, ffmpeg, shaderText;
+    const bool stills = options.mode == CaptureStill || options.mode == CaptureLoading ||
+                        options.mode == CaptureShader;
     // Everything that can be checked before the long work is checked first.
-    if (options.mode == CaptureVideo) {
+    if (stills) {
+        for (const char *path : options.pngPaths)
+            if (!checkWritable(path, error)) return complain(2, "%s", error.c_str());
+        if (options.mode == CaptureShader && !readTextFile(options.shaderPath, shaderText, error))
+            return complain(2, "%s", error.c_str());
+    } else if (options.mode == CaptureVideo) {
         ffmpeg = findOnPath("ffmpeg");
         if (ffmpeg.empty())
             return complain(1,
@@ -208,12 +240,24 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
         unlink((std::string(options.outPath) + "/soundtrack.wav").c_str());
     }
 
+    // The loading screen and shader files need none of the demo's passes.
+    if (options.mode == CaptureLoading || options.mode == CaptureShader) {
+        if (!createPictureFramebuffer(options.width, options.height))
+            return complain(1, "cannot render into an RGBA8 framebuffer of %dx%d pixels",
+                            options.width, options.height);
+        if (!drawPicture(options, shaderText, error)) return complain(1, "%s", error.c_str());
+        if (!saveStill(options, options.outPath, error)) return complain(1, "%s", error.c_str());
+        // With the draw times, on standard output.
+        printf("wrote %s\n", options.outPath);
+        return 0;
+    }
+
     const int frameCount = capturedFrameCount(options.from, options.to, options.fps);
     SoundtrackSpan span = soundtrackSpan(options.from, frameCount, options.fps);
     if (options.mode == CaptureAudioOnly) {
-        span.firstFrame = options.spanGiven ? std::llround(options.from * 44100.0) : 0;
+        span.firstFrame = options.spanGiven ? std::llround(options.from * SampleRate) : 0;
         span.frameCount =
-            options.spanGiven ? std::llround(options.to * 44100.0) - span.firstFrame : INT64_MAX;
+            options.spanGiven ? std::llround(options.to * SampleRate) - span.firstFrame : INT64_MAX;
     }
     if (options.mode != CaptureStill) {
         CaptureProgress timer;
@@ -226,8 +270,8 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
                               error))
                 return complain(1, "%s", error.c_str());
             // The factor compares the music rendered (whole blocks) with the time it took.
-            double seconds = progressSeconds(timer), audio = span.frameCount / 44100.0;
-            double rendered = (double)blocks * demoSettings.sfxBlockSize / 44100.0;
+            double seconds = progressSeconds(timer), audio = (double)span.frameCount / SampleRate;
+            double rendered = (double)blocks * demoSettings.sfxBlockSize / SampleRate;
             fprintf(stderr,
                     "lumenfalls-capture: wrote %s: %lld sample frames (%.3f s of audio) "
                     "in %.1f s, %.2f x real time (%d blocks, %.3f s of music rendered)\n",
@@ -247,17 +291,18 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
                         options.height);
 
     if (options.mode == CaptureStill) {
-        if (options.emblem)
-            renderEmblemScene(options.emblemTime, target);
-        else
-            renderFrame(options.frameTime, target, options.debugDisplay);
-        FrameReadback readback;
-        initFrameReadback(readback, options.width, options.height, false);
-        readFrameBack(readback, 0);
-        if (!savePicture(frameImage(readback, 0), options.width, options.height, options.outPath,
-                         error))
-            return complain(1, "%s", error.c_str());
-        fprintf(stderr, "lumenfalls-capture: wrote %s\n", options.outPath);
+        for (size_t i = 0; i < options.stillTimes.size(); i++) {
+            if (interrupted)
+                return complain(130, "interrupted after %zu of %zu stills", i,
+                                options.stillTimes.size());
+            if (options.emblem)
+                renderEmblemScene(options.stillTimes[i], target);
+            else
+                renderFrame(options.stillTimes[i], target, options.debugDisplay);
+            if (!saveStill(options, options.pngPaths[i], error))
+                return complain(1, "%s", error.c_str());
+            fprintf(stderr, "lumenfalls-capture: wrote %s\n", options.pngPaths[i]);
+        }
         return 0;
     }
 
@@ -308,9 +353,12 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    // On a terminal the progress bars replace the log's lines (shader logs, block lines).
+    // On a terminal the progress bars replace the log's lines (shader logs, block lines);
+    // the loading screen and shader pictures report their draw times there instead.
     bool terminal = isatty(STDERR_FILENO);
-    if (terminal && isatty(STDOUT_FILENO) && !freopen("/dev/null", "w", stdout)) terminal = false;
+    bool report = options.mode == CaptureLoading || options.mode == CaptureShader;
+    if (terminal && !report && isatty(STDOUT_FILENO) && !freopen("/dev/null", "w", stdout))
+        terminal = false;
     // A stopped ffmpeg shows as a failed write, not as the end of this process.
     signal(SIGPIPE, SIG_IGN);
     struct sigaction action = {};

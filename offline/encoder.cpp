@@ -1,6 +1,6 @@
 // Runs ffmpeg with posix_spawn and an argument vector, feeding it through a pipe. The
 // rows are turned top first here, so ffmpeg needs no filter for it.
-#include "tools/captureencoder.h"
+#include "offline/encoder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/capturefiles.h"
+#include "offline/files.h"
 
 extern char **environ;
 

@@ -1,13 +1,12 @@
-// The headless context of the tools: a hidden window only to own the compatibility
-// context; nothing is drawn into it.
-#include "tools/headless.h"
+// The headless context: a hidden window only to own the compatibility context; every
+// entry point then comes from the one table of base/gl.h.
+#include "offline/headless.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/gl.h"
 #include "base/gl.h"
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
@@ -16,13 +15,15 @@
 const char *openHeadlessGlContext(const char *title) {
     static char problem[512];
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Without SDL's handlers a SIGINT or a timeout's SIGTERM reaches the program's own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         snprintf(problem, sizeof problem, "cannot start SDL video: %s", SDL_GetError());
         return problem;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window *window = SDL_CreateWindow(title, 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window *window =
+        SDL_CreateWindow(title, 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         snprintf(problem, sizeof problem, "cannot create a window: %s", SDL_GetError());
         return problem;
@@ -36,7 +37,8 @@ const char *openHeadlessGlContext(const char *title) {
     loadGlEntryPoints();
     printf("\n");
     if (const char *missing = missingGlFeature()) {
-        snprintf(problem, sizeof problem, "this OpenGL cannot run the shaders; it needs %s", missing);
+        snprintf(problem, sizeof problem, "this OpenGL cannot run the shaders; it needs %s",
+                 missing);
         return problem;
     }
     return nullptr;
@@ -68,9 +70,10 @@ uint32_t createPictureFramebuffer(int width, int height) {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    auto checkStatus =
-        (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
-    if (!checkStatus || checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
+    // A tool entry point: the table holds it whenever the context offers it.
+    if (!glCheckFramebufferStatus ||
+        glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return 0;
     glViewport(0, 0, width, height);
     return framebuffer;
 }

@@ -1,17 +1,19 @@
-// Reads the capture tool's options and checks them against each other before any GL
+// Reads the offline program's options and checks them against each other before any GL
 // work starts, so a mistake costs no loading time. The GL size limit is checked later,
 // once there is a context to ask.
-#include "tools/captureoptions.h"
+#include "offline/options.h"
 
 #include <sys/stat.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "base/settings.h"
+#include "base/constants.h"
+#include "shaders/shadertables.h"
 #include "timeline/scenes.h"
 
 static bool hasSuffix(const char *text, const char *suffix) {
@@ -73,9 +75,10 @@ static bool fail(std::string &error, const std::string &message) {
 }
 
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::string &error) {
-    const char *out = nullptr, *audioOnly = nullptr, *png = nullptr, *program = nullptr;
-    bool frameGiven = false, timeGiven = false, fpsGiven = false, pictureGiven = false;
-    bool fromGiven = false, toGiven = false, soundGiven = false;
+    const char *out = nullptr, *audioOnly = nullptr, *program = nullptr;
+    std::vector<double> frames, times;  // seconds, in the order given
+    bool fpsGiven = false, sizeGiven = false, fsaaGiven = false, drawsGiven = false;
+    bool fromGiven = false, toGiven = false, soundGiven = false, loadingGiven = false;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
         if (option == "--mute") {
@@ -85,16 +88,20 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
         }
         if (option == "--debug-display") {
             options.debugDisplay = 1;
-            pictureGiven = true;
             continue;
         }
         if (option == "--no-overlap") {
             options.overlap = false;
             continue;
         }
+        if (option == "--font") {
+            options.font = true;
+            continue;
+        }
         static const char *const valued[] = {"--out",      "--audio-only", "--png",     "--size",
                                              "--fps",      "--from",       "--to",      "--fsaa",
-                                             "--sfx-size", "--frame",      "--program", "--time"};
+                                             "--sfx-size", "--frame",      "--program", "--time",
+                                             "--loading",  "--shader",     "--with",    "--draws"};
         bool known = false;
         for (const char *name : valued) known = known || option == name;
         if (!known) return fail(error, "unknown option " + option);
@@ -106,7 +113,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
         } else if (option == "--audio-only") {
             audioOnly = value;
         } else if (option == "--png") {
-            png = value;
+            options.pngPaths.push_back(value);
         } else if (option == "--size") {
             long width = 0, height = 0;
             char x = 0, rest = 0;
@@ -117,7 +124,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
                 return fail(error, bad + "larger than any OpenGL can render");
             options.width = (int)width;
             options.height = (int)height;
-            pictureGiven = true;
+            sizeGiven = true;
         } else if (option == "--fps") {
             if (!parseWholeNumber(value, 1, 1000, options.fps))
                 return fail(error, bad + "give a whole number of frames per second, 1 to 1000");
@@ -133,61 +140,116 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
                 while ((root + 1) * (root + 1) <= options.fsaa) root++;
             if (root * root != options.fsaa || root == 0)
                 return fail(error, bad + "give 1, 4, 9, 16, 25 or 36 samples");
-            pictureGiven = true;
+            fsaaGiven = true;
         } else if (option == "--sfx-size") {
             if (!parseWholeNumber(value, 128, 1024, options.sfxSize) ||
                 (options.sfxSize & (options.sfxSize - 1)))
                 return fail(error, bad + "give 128, 256, 512 or 1024");
             soundGiven = true;
         } else if (option == "--frame") {
-            if (!parseSeconds(value, options.frameTime) || options.frameTime < 0.0 ||
-                options.frameTime > DemoLength)
+            double time = 0.0;
+            if (!parseSeconds(value, time) || time < 0.0 || time > DemoLength)
                 return fail(error, bad + "give a demo time in seconds, 0 to 188");
-            frameGiven = true;
+            frames.push_back(time);
         } else if (option == "--program") {
             if (strcmp(value, "emblem") != 0)
                 return fail(error, bad + "the one program the timeline never shows is \"emblem\"");
             program = value;
-        } else {  // --time
-            if (!parseSeconds(value, options.emblemTime))
+        } else if (option == "--time") {
+            double time = 0.0;
+            if (!parseSeconds(value, time))
                 return fail(error, bad + "give the scene's time in seconds");
-            timeGiven = true;
+            times.push_back(time);
+        } else if (option == "--loading") {
+            char *end = nullptr;
+            options.progress = strtof(value, &end);
+            if (end == value || *end != '\0' || !std::isfinite(options.progress))
+                return fail(error, bad + "give the loading progress, 0 to 0.75 in the demo");
+            loadingGiven = true;
+        } else if (option == "--shader") {
+            options.shaderPath = value;
+        } else if (option == "--with") {
+            int symbol = findSymbol(value);
+            if (symbol < 0 && !parseWholeNumber(value, 0, SymbolCount - 1, symbol))
+                return fail(error, bad +
+                                       "give a symbol's name, its file under glsl/ without "
+                                       "folder and .frag, such as rshort");
+            // A symbol named twice is linked once.
+            if (std::find(options.symbols.begin(), options.symbols.end(), symbol) ==
+                options.symbols.end())
+                options.symbols.push_back(symbol);
+        } else {  // --draws
+            if (!parseWholeNumber(value, 1, 1000, options.draws))
+                return fail(error, bad + "give a whole number of draws, 1 to 1000");
+            drawsGiven = true;
         }
     }
 
-    if ((out != nullptr) + (audioOnly != nullptr) + (png != nullptr) != 1)
+    if ((out != nullptr) + (audioOnly != nullptr) + !options.pngPaths.empty() != 1)
         return fail(error,
                     "give one of --out FILE.mkv|FILE.mp4|FOLDER, --audio-only FILE.wav "
                     "and --png FILE.png");
     options.spanGiven = fromGiven || toGiven;
-    if (png) {
-        options.mode = CaptureStill;
-        options.outPath = png;
-        options.emblem = program != nullptr;
-        if (frameGiven == options.emblem)
-            return fail(error, "--png needs either --frame T or --program emblem --time T");
-        if (options.emblem != timeGiven)
-            return fail(error, "--program emblem and --time T go together");
+    const bool shader = options.shaderPath != nullptr;
+    if (!options.pngPaths.empty()) {
+        options.outPath = options.pngPaths[0];
+        const int subjects = !frames.empty() + (program != nullptr) + loadingGiven + shader;
+        if (subjects == 0)
+            return fail(error,
+                        "--png needs --frame T, --program emblem --time T, --loading PROGRESS "
+                        "or --shader FILE.frag");
+        if (subjects > 1)
+            return fail(error, "--png draws one of --frame, --program, --loading and --shader");
         if (options.spanGiven || fpsGiven || soundGiven)
             return fail(error, "--from, --to, --fps, --sfx-size and --mute do not apply to --png");
-        if (options.emblem && options.debugDisplay)
-            return fail(error, "--debug-display belongs to the demo's frames, not to --program");
+        if (!shader && (!options.symbols.empty() || options.font))
+            return fail(error, "--with and --font belong to --shader");
+        if (drawsGiven && (!frames.empty() || program))
+            return fail(error, "--draws belongs to --loading and --shader");
+        if (frames.empty() && (fsaaGiven || options.debugDisplay))
+            return fail(error, "--fsaa and --debug-display belong to the demo's frames (--frame)");
+        if (!frames.empty()) {
+            options.mode = CaptureStill;
+            options.stillTimes = frames;
+            if (!times.empty()) return fail(error, "--time belongs to --program and --shader");
+            if (options.pngPaths.size() != frames.size())
+                return fail(error, "give one --png for each --frame");
+        } else if (program) {
+            options.mode = CaptureStill;
+            options.emblem = true;
+            options.stillTimes = times;
+            if (times.empty()) return fail(error, "--program emblem and --time T go together");
+            if (options.pngPaths.size() != times.size())
+                return fail(error, "give one --png for each --time of --program emblem");
+        } else {
+            options.mode = loadingGiven ? CaptureLoading : CaptureShader;
+            if (loadingGiven && !times.empty())
+                return fail(error, "--time belongs to --program and --shader");
+            if (times.size() > 1) return fail(error, "--shader takes one --time");
+            if (!times.empty()) options.shaderTime = (float)times[0];
+            if (options.pngPaths.size() != 1)
+                return fail(error, "--loading and --shader draw one picture: give one --png");
+        }
         return true;
     }
-    if (frameGiven || program || timeGiven)
-        return fail(error, "--frame, --program and --time belong to --png");
+    if (!frames.empty() || program || !times.empty() || loadingGiven || shader ||
+        !options.symbols.empty() || options.font || drawsGiven)
+        return fail(error,
+                    "--frame, --program, --time, --loading, --shader, --with, --font and "
+                    "--draws belong to --png");
     if (audioOnly) {
         options.mode = CaptureAudioOnly;
         options.outPath = audioOnly;
-        if (fpsGiven || pictureGiven)
+        if (fpsGiven || sizeGiven || fsaaGiven || options.debugDisplay)
             return fail(error,
                         "--size, --fps, --fsaa and --debug-display do not apply to "
                         "--audio-only");
     } else {
         options.outPath = out;
         if (!classifyOutput(out, options.mode))
-            return fail(error, std::string("--out takes a .mkv or .mp4 file or a folder, not \"") +
-                                   out + "\"");
+            return fail(error,
+                        std::string("--out takes a .mkv or .mp4 file or a folder, not \"") + out +
+                            (hasSuffix(out, ".png") ? "\"; a picture is --png FILE.png" : "\""));
         if (options.mode == CaptureVideo && (options.width % 2 || options.height % 2))
             return fail(error,
                         "a video needs an even width and height (its colours are stored "
@@ -213,7 +275,7 @@ int capturedFrameCount(double from, double to, int fps) {
 
 SoundtrackSpan soundtrackSpan(double from, int frameCount, int fps) {
     SoundtrackSpan span;
-    span.firstFrame = std::llround(from * 44100.0);
-    span.frameCount = std::llround((double)frameCount * 44100.0 / fps);
+    span.firstFrame = std::llround(from * SampleRate);
+    span.frameCount = std::llround((double)frameCount * SampleRate / fps);
     return span;
 }

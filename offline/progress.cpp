@@ -1,6 +1,6 @@
 // The rate is the mean since the start, which steadies quickly since every frame of a
 // scene costs about the same; the time left follows from it.
-#include "tools/captureprogress.h"
+#include "offline/progress.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-// The video encoder of the capture tool: one ffmpeg process that reads raw RGBA frames
+// The video encoder of the offline program: one ffmpeg process that reads raw RGBA frames
 // from a pipe, takes the soundtrack from a WAV file and writes a .mkv or .mp4 file.
 #pragma once
 
