@@ -20,8 +20,7 @@ static const char *glText(GLenum name) {
 void loadGlEntryPoints() {
     logPrintf("OpenGL version %s", glText(GL_VERSION));
     logPrintf("GLSL version   %s", glText(GL_SHADING_LANGUAGE_VERSION));
-#define LUMENFALLS_FETCH_GL_POINTER(type, name) \
-    lf_##name = (type)platformGetGlProcAddress(#name);
+#define LUMENFALLS_FETCH_GL_POINTER(type, name) lf_##name = (type)platformGetGlProcAddress(#name);
     LUMENFALLS_GL_ENTRY_POINTS(LUMENFALLS_FETCH_GL_POINTER)
     LUMENFALLS_GL_TOOL_ENTRY_POINTS(LUMENFALLS_FETCH_GL_POINTER)
 #undef LUMENFALLS_FETCH_GL_POINTER
@@ -39,11 +38,12 @@ const char *missingGlFeature() {
     static char missing[512];
     const GLubyte *version = glGetString(GL_VERSION);
     if (!version) return "an OpenGL context (none could be created on this display)";
-#define LUMENFALLS_CHECK_GL_POINTER(type, name)                                           \
-    if (!lf_##name) {                                                                      \
-        snprintf(missing, sizeof missing, "the OpenGL function " #name                     \
-                 ", which this OpenGL (%s) does not offer", (const char *)version);          \
-        return missing;                                                                    \
+#define LUMENFALLS_CHECK_GL_POINTER(type, name)                                          \
+    if (!lf_##name) {                                                                    \
+        snprintf(missing, sizeof missing,                                                \
+                 "the OpenGL function " #name ", which this OpenGL (%s) does not offer", \
+                 (const char *)version);                                                 \
+        return missing;                                                                  \
     }
     LUMENFALLS_GL_ENTRY_POINTS(LUMENFALLS_CHECK_GL_POINTER)
 #undef LUMENFALLS_CHECK_GL_POINTER

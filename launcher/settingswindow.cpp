@@ -57,7 +57,8 @@ void runSettingsDialog(PlatformInstance instance) {
             break;
         case SfxBufferBoxId: fillComboBox(SfxBufferBoxId, sfxBufferItems, 4, 2); break;
         case SceneBoxId:
-            for (const SceneInterval &scene : sceneTable) platformAddComboItem(SceneBoxId, scene.name);
+            for (const SceneInterval &scene : sceneTable)
+                platformAddComboItem(SceneBoxId, scene.name);
             platformSetComboSelection(SceneBoxId, 0);
             break;
         default: break;

@@ -16,7 +16,6 @@
 DemoClock demoClock = {0.0, 0.0, DemoLength};
 int paused = 0;
 
-
 enum AudioState { AudioClosed, AudioOnDevice, AudioOnWallClock };
 
 static struct {
@@ -35,9 +34,10 @@ static uint32_t wallClockPosition() {
     if (!audio.wallPlaying) return 0;
     double frames = audio.wallFramesBeforeResume;
     if (!audio.wallPaused)
-        frames += std::chrono::duration<double>(std::chrono::steady_clock::now() - audio.wallResumed)
-                      .count() *
-                  SampleRate;
+        frames +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - audio.wallResumed)
+                .count() *
+            SampleRate;
     return frames < audio.wallBufferFrames ? (uint32_t)frames : audio.wallBufferFrames;
 }
 
@@ -47,8 +47,9 @@ int openWaveOut() {
         audio.state = AudioOnDevice;
     } else {
         audio.state = AudioOnWallClock;
-        logPrintf("    No sound device could be opened (error %d): playing silently on the wall clock.\n",
-                  result);
+        logPrintf(
+            "    No sound device could be opened (error %d): playing silently on the wall clock.\n",
+            result);
     }
     demoClock.startOffset = 0.0;
     demoClock.currentTime = 0.0;
@@ -84,7 +85,8 @@ void seekAudio(double start, double end) {
 }
 
 double readDemoClock() {
-    uint32_t position = audio.state == AudioOnDevice ? platformAudioPosition() : wallClockPosition();
+    uint32_t position =
+        audio.state == AudioOnDevice ? platformAudioPosition() : wallClockPosition();
     // Widened as unsigned: read as signed, then 2^32 added back when the top bit is set.
     static const double widening[2] = {0.0, 4294967296.0};
     double frames = (double)(int32_t)position + widening[position >> 31];

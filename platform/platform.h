@@ -54,8 +54,8 @@ int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode);
 // Creates the borderless demo window at (0, 0) of width x height pixels, shows it
 // and switches the display to that size at refreshRate. If the switch fails the
 // window keeps the chosen size in the current mode.
-void platformCreateDemoWindow(PlatformInstance instance, const char *title, int width,
-                              int height, int refreshRate);
+void platformCreateDemoWindow(PlatformInstance instance, const char *title, int width, int height,
+                              int refreshRate);
 
 // Creates a legacy (compatibility) GL context on the demo window, 32-bit colour,
 // 24-bit depth, 8-bit stencil, double buffered, and makes it current.

@@ -6,7 +6,7 @@
 #include "base/gl.h"
 
 enum {
-    FontValueCount = 1293,  // 16-bit values in the blob
+    FontValueCount = 1293,                                  // 16-bit values in the blob
     FontDataSize = FontTextureWidth * FontTextureWidth * 4  // bytes: the blob padded with zeros
 };
 

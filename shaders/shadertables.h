@@ -23,14 +23,14 @@ struct UniformBinding {
 };
 
 struct ShaderProgram {
-    uint32_t handle;          // GL program name, 0 until linked
+    uint32_t handle;  // GL program name, 0 until linked
     uint8_t symbolCount;
     uint8_t uniformCount;
-    const uint16_t *symbols;  // ShaderSymbolIds, in attach order
-    UniformBinding *uniforms; // in lookup order; the passes address them by the names below
-    int32_t linkStatus;       // 1 linked, 0 failed or not yet linked
-    int32_t logLength;        // bytes of the info log, written after a failed link
-    char *log;                // the info log after a failed link, else null
+    const uint16_t *symbols;   // ShaderSymbolIds, in attach order
+    UniformBinding *uniforms;  // in lookup order; the passes address them by the names below
+    int32_t linkStatus;        // 1 linked, 0 failed or not yet linked
+    int32_t logLength;         // bytes of the info log, written after a failed link
+    char *log;                 // the info log after a failed link, else null
 };
 
 // Programs by role, in the order loading links them.
@@ -51,6 +51,7 @@ enum ShaderProgramId {
 
 // Each program's uniforms in lookup order: X(position name, GLSL name). The passes
 // upload by position name, so the order is written once, here.
+// clang-format off
 #define LUMENFALLS_LOADING_SCREEN_UNIFORMS(X) \
     X(LoadingResolution, iResolution) X(LoadingProgress, iProgress)
 #define LUMENFALLS_EMBLEM_SCENE_UNIFORMS(X) \
@@ -69,6 +70,8 @@ enum ShaderProgramId {
     LUMENFALLS_EIGHT_UNIFORMS(X, FinalFader, iFader) LUMENFALLS_EIGHT_UNIFORMS(X, FinalDial, iDial)
 #define LUMENFALLS_SCENE_UNIFORMS(X) \
     X(SceneTime, iTime) X(SceneResolution, iResolution) LUMENFALLS_EIGHT_UNIFORMS(X, SceneFader, iFader)
+
+// clang-format on
 
 #define LUMENFALLS_UNIFORM_POSITION(position, glsl) position,
 enum LoadingScreenUniform { LUMENFALLS_LOADING_SCREEN_UNIFORMS(LUMENFALLS_UNIFORM_POSITION) };

@@ -3,8 +3,8 @@
 // and the time since its last call (SDL2 reports no device latency).
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/linux/backend.h"
+#include "platform/platform.h"
 
 // Results in the numbering of the wave-out errors, so that the log reads alike.
 static const int audioErrorBadDeviceId = 2;  // no device could be opened
@@ -44,7 +44,8 @@ static void fillAudio(void *, Uint8 *stream, int length) {
                (size_t)copied * audio.frameBytes);
         audio.cursor += copied;
     }
-    memset(stream + (size_t)copied * audio.frameBytes, 0, (size_t)length - (size_t)copied * audio.frameBytes);
+    memset(stream + (size_t)copied * audio.frameBytes, 0,
+           (size_t)length - (size_t)copied * audio.frameBytes);
     if (audio.samples) {
         audio.handedOut += wanted;
         audio.handedAt = SDL_GetPerformanceCounter();
@@ -57,11 +58,12 @@ static void fillAudio(void *, Uint8 *stream, int length) {
 static uint64_t derivedPosition() {
     if (!audio.samples || audio.handedAt == 0) return 0;
     Uint64 now = SDL_GetPerformanceCounter();
-    double seconds = now > audio.handedAt ? (double)(now - audio.handedAt) /
-                                                (double)SDL_GetPerformanceFrequency()
-                                          : 0.0;
+    double seconds = now > audio.handedAt
+                         ? (double)(now - audio.handedAt) / (double)SDL_GetPerformanceFrequency()
+                         : 0.0;
     double ahead = seconds * audio.sampleRate;
-    uint64_t heard = audio.handedOut + (ahead < audio.bufferFrames ? (uint64_t)ahead : audio.bufferFrames);
+    uint64_t heard =
+        audio.handedOut + (ahead < audio.bufferFrames ? (uint64_t)ahead : audio.bufferFrames);
     heard = heard > audio.bufferFrames ? heard - audio.bufferFrames : 0;
     return heard < audio.frames ? heard : audio.frames;
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform.h"
 #include "platform/linux/backend.h"
+#include "platform/platform.h"
 
 SDL_Window *sdlDemoWindow = nullptr;
 static SDL_GLContext sdlGlContext = nullptr;
@@ -56,9 +56,9 @@ void platformCreateDemoWindow(PlatformInstance, const char *title, int width, in
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-    sdlDemoWindow = SDL_CreateWindow(title, 0, 0, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS |
-                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    sdlDemoWindow = SDL_CreateWindow(
+        title, 0, 0, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!sdlDemoWindow) return;
     SDL_DisplayMode mode = {SDL_PIXELFORMAT_UNKNOWN, width, height, refreshRate, nullptr};
     // A failed switch leaves the window at the chosen size in the current mode.

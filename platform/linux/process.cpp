@@ -1,10 +1,10 @@
 // Linux process end: nothing is cleaned up, except that a switched display mode is
 // given back, which Windows does by itself when a full-screen process ends.
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
-#include "platform/platform.h"
 #include "platform/linux/backend.h"
+#include "platform/platform.h"
 
 void platformShowError(const char *) {}
 

@@ -3,8 +3,8 @@
 // desktop window: Tab moves between the controls and Enter presses the start button.
 #include <gtk/gtk.h>
 
-#include "platform/platform.h"
 #include "platform/linux/backend.h"
+#include "platform/platform.h"
 
 static struct {
     GtkWidget *window;
@@ -22,7 +22,8 @@ int gtkInitSettings() {
     // combo boxes than GTK's default keep them from overlapping.
     GtkCssProvider *css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(
-        css, "combobox entry, combobox button { min-height: 0; padding-top: 2px; padding-bottom: 2px; }",
+        css,
+        "combobox entry, combobox button { min-height: 0; padding-top: 2px; padding-bottom: 2px; }",
         -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 
 static HWAVEOUT waveOutHandle;
-static WAVEHDR waveHeader;                   // the only header ever written
+static WAVEHDR waveHeader;                    // the only header ever written
 static MMTIME waveTime = {TIME_SAMPLES, {}};  // position queries, always in samples
 
 int platformAudioOpen(int sampleRate, int channels) {

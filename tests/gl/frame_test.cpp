@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "launcher/demowindow.h"
 #include "base/settings.h"
+#include "launcher/demowindow.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 #include "timeline/frame.h"
@@ -55,8 +55,8 @@ protected:
             ShaderProgram &program = programTable[p];
             program.symbolCount = 1;
             program.symbols = p >= ForestMountainsProgram ? sceneSymbol
-                              : p == FinalPassProgram ? copySymbol
-                                                      : shiftSymbol;
+                              : p == FinalPassProgram     ? copySymbol
+                                                          : shiftSymbol;
             linkProgram(program, symbols);
             ASSERT_EQ(program.linkStatus, 1) << program.log;
         }

@@ -56,8 +56,9 @@ std::string mainSource(const std::string &globals, const std::string &body) {
 class LibraryTest : public GlTest {
 protected:
     // Draws count pixels in a row with the test's main symbol and the library symbols.
-    static std::vector<Vec4> draw(const std::vector<const char *> &symbols, const std::string &globals,
-                                  const std::string &body, int count = 1,
+    static std::vector<Vec4> draw(const std::vector<const char *> &symbols,
+                                  const std::string &globals, const std::string &body,
+                                  int count = 1,
                                   const std::function<void(GLuint)> &setUniforms = {}) {
         std::vector<std::string> sources{mainSource(globals, body)};
         for (const char *symbol : symbols) sources.push_back(symbol);
@@ -99,7 +100,8 @@ double segmentDistance(double x, double y, double ax, double ay, double bx, doub
     return std::hypot(x - ax - t * dx, y - ay - t * dy);
 }
 
-// The arc covers the angles strictly between p0 and p1, however many turns they are from atan2's range.
+// The arc covers the angles strictly between p0 and p1, however many turns they are from atan2's
+// range.
 double arcDistance(double x, double y, double R, double p0, double p1) {
     double p = std::atan2(y, x), lo = std::min(p0, p1), hi = std::max(p0, p1);
     for (double q = p - 4 * pi; q <= p + 4 * pi; q += 2 * pi)
@@ -134,10 +136,12 @@ Mat3 rotationRef(double ax, double ay, double az) {
 // Forward-difference normal of the sphere of radius 0.5 about (0.1, 0.2, 0.3).
 std::array<double, 3> sphereNormalRef(double x, double y, double z, double dx) {
     auto sphere = [](double px, double py, double pz) {
-        return std::sqrt((px - .1) * (px - .1) + (py - .2) * (py - .2) + (pz - .3) * (pz - .3)) - .5;
+        return std::sqrt((px - .1) * (px - .1) + (py - .2) * (py - .2) + (pz - .3) * (pz - .3)) -
+               .5;
     };
     double s = sphere(x, y, z);
-    std::array<double, 3> n = {sphere(x + dx, y, z) - s, sphere(x, y + dx, z) - s, sphere(x, y, z + dx) - s};
+    std::array<double, 3> n = {sphere(x + dx, y, z) - s, sphere(x, y + dx, z) - s,
+                               sphere(x, y, z + dx) - s};
     double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     for (double &v : n) v /= length;
     return n;
@@ -156,83 +160,160 @@ std::vector<LibraryCase> libraryCases() {
     const Mat3 rot = rotationRef(.3, -1.1, 2.);
     const std::array<double, 3> n = sphereNormalRef(.5, .6, .1, .01);
     return {
-        {"add keeps the nearer, the second on a tie", {glsl_lib_add}, "",
-         "add(vec2(.5,1.), vec2(.5,2.), r.xy); add(vec2(.3,1.), vec2(.5,2.), r.zw);", {.5, 2, .3, 1}, 1e-7},
-        {"add with the second nearer", {glsl_lib_add}, "", "add(vec2(.5,1.), vec2(-.3,2.), r.xy);",
-         {-.3, 2, 0, 0}, 1e-7},
-        {"dbox centre, corner, face, inside", {glsl_lib_dbox}, "",
+        {"add keeps the nearer, the second on a tie",
+         {glsl_lib_add},
+         "",
+         "add(vec2(.5,1.), vec2(.5,2.), r.xy); add(vec2(.3,1.), vec2(.5,2.), r.zw);",
+         {.5, 2, .3, 1},
+         1e-7},
+        {"add with the second nearer",
+         {glsl_lib_add},
+         "",
+         "add(vec2(.5,1.), vec2(-.3,2.), r.xy);",
+         {-.3, 2, 0, 0},
+         1e-7},
+        {"dbox centre, corner, face, inside",
+         {glsl_lib_dbox},
+         "",
          "dbox(vec2(0.), vec2(.3,.2), r.x); dbox(vec2(.5,-.4), vec2(.3,.2), r.y);"
          "dbox(vec2(.1,.5), vec2(.3,.2), r.z); dbox(vec2(-.25,.05), vec2(.3,.2), r.w);",
-         {-.2, rectDistance(.5, -.4, .3, .2), .3, -.05}, 1e-6},
-        {"dbox3 centre, corner, face, edge", {glsl_lib_dbox3}, "",
+         {-.2, rectDistance(.5, -.4, .3, .2), .3, -.05},
+         1e-6},
+        {"dbox3 centre, corner, face, edge",
+         {glsl_lib_dbox3},
+         "",
          "vec3 b = vec3(.3,.2,.25); dbox3(vec3(0.), b, r.x); dbox3(vec3(.5,.4,-.45), b, r.y);"
          "dbox3(vec3(.1,.1,.5), b, r.z); dbox3(vec3(-.35,.25,0.), b, r.w);",
-         {-.2, boxDistance(.5, .4, -.45, .3, .2, .25), .25, boxDistance(-.35, .25, 0, .3, .2, .25)}, 1e-6},
-        {"dcircle", {glsl_lib_dcircle}, "",
-         "dcircle(vec2(0.), r.x); dcircle(vec2(3.,4.), r.y); dcircle(vec2(-.6,.8), r.z);", {-1, 4, 0, 0}, 1e-6},
+         {-.2, boxDistance(.5, .4, -.45, .3, .2, .25), .25, boxDistance(-.35, .25, 0, .3, .2, .25)},
+         1e-6},
+        {"dcircle",
+         {glsl_lib_dcircle},
+         "",
+         "dcircle(vec2(0.), r.x); dcircle(vec2(3.,4.), r.y); dcircle(vec2(-.6,.8), r.z);",
+         {-1, 4, 0, 0},
+         1e-6},
         // An arc from 3 to 4 rad crosses the angle pi where atan wraps around.
-        {"dcirclesegment across pi", {glsl_lib_dcirclesegment}, "",
+        {"dcirclesegment across pi",
+         {glsl_lib_dcirclesegment},
+         "",
          "dcirclesegment(1.2*vec2(cos(3.5),sin(3.5)), 1., 3., 4., r.x);"
          "dcirclesegment(vec2(1.,0.), 1., 3., 4., r.y);"
          "dcirclesegment(.5*vec2(cos(3.1),sin(3.1)), 1., 4., 3., r.z);"
          "dcirclesegment(2.*vec2(cos(-3.),sin(-3.)), 1., 3., 4., r.w);",
-         {.2, arcDistance(1, 0, 1, 3, 4), .5, 1}, 1e-5},
-        {"dcirclesegment below -pi and short arcs", {glsl_lib_dcirclesegment}, "",
+         {.2, arcDistance(1, 0, 1, 3, 4), .5, 1},
+         1e-5},
+        {"dcirclesegment below -pi and short arcs",
+         {glsl_lib_dcirclesegment},
+         "",
          "dcirclesegment(1.5*vec2(cos(2.8),sin(2.8)), 1., -4., -3., r.x);"
          "dcirclesegment(vec2(0.,-2.), 2., -1., 1., r.y);"
          "dcirclesegment(vec2(.3,.4), .5, .5, 1.5, r.z);"
          "dcirclesegment(vec2(-1.,0.), .5, -1., 1., r.w);",
-         {.5, arcDistance(0, -2, 2, -1, 1), 0, arcDistance(-1, 0, .5, -1, 1)}, 1e-5},
-        {"dlinesegment middle and both ends", {glsl_lib_dlinesegment}, "",
+         {.5, arcDistance(0, -2, 2, -1, 1), 0, arcDistance(-1, 0, .5, -1, 1)},
+         1e-5},
+        {"dlinesegment middle and both ends",
+         {glsl_lib_dlinesegment},
+         "",
          "vec2 a = vec2(.1,.2), b = vec2(1.1,.7);"
          "dlinesegment(vec2(.5,.6), a, b, r.x); dlinesegment(vec2(-.3,.4), a, b, r.y);"
          "dlinesegment(vec2(1.6,-.8), a, b, r.z); dlinesegment(vec2(.6,.45), a, b, r.w);",
          {segmentDistance(.5, .6, .1, .2, 1.1, .7), segmentDistance(-.3, .4, .1, .2, 1.1, .7),
           segmentDistance(1.6, -.8, .1, .2, 1.1, .7), 0},
          1e-6},
-        // b = (0.3, 0.1), tilt 0.2: the top edge runs from x = -0.2 to 0.4, the bottom one from -0.4 to 0.2.
-        {"drhomboid edges and centre", {glsl_lib_drhomboid, glsl_lib_dbox}, "",
-         "vec2 b = vec2(.3,.1); drhomboid(vec2(.1,.1), b, .2, r.x); drhomboid(vec2(.35,.1), b, .2, r.y);"
+        // b = (0.3, 0.1), tilt 0.2: the top edge runs from x = -0.2 to 0.4, the bottom one from
+        // -0.4 to 0.2.
+        {"drhomboid edges and centre",
+         {glsl_lib_drhomboid, glsl_lib_dbox},
+         "",
+         "vec2 b = vec2(.3,.1); drhomboid(vec2(.1,.1), b, .2, r.x); drhomboid(vec2(.35,.1), b, .2, "
+         "r.y);"
          "drhomboid(vec2(-.35,-.1), b, .2, r.z); drhomboid(vec2(0.), b, .2, r.w);",
-         {0, 0, 0, -.1}, 1e-6},
-        {"drhomboid outside, sheared box distance", {glsl_lib_drhomboid, glsl_lib_dbox}, "",
-         "vec2 b = vec2(.3,.1); drhomboid(vec2(.5,-.1), b, .2, r.x); drhomboid(vec2(.2,.5), b, .2, r.y);",
-         {rectDistance(.6, -.1, .3, .1), rectDistance(.2 - .5, .5, .3, .1), 0, 0}, 1e-6},
-        {"dist", {glsl_lib_dvoronoi}, "", "dist(vec2(1.,2.), vec2(4.,6.), r.x);", {5, 0, 0, 0}, 1e-6},
+         {0, 0, 0, -.1},
+         1e-6},
+        {"drhomboid outside, sheared box distance",
+         {glsl_lib_drhomboid, glsl_lib_dbox},
+         "",
+         "vec2 b = vec2(.3,.1); drhomboid(vec2(.5,-.1), b, .2, r.x); drhomboid(vec2(.2,.5), b, .2, "
+         "r.y);",
+         {rectDistance(.6, -.1, .3, .1), rectDistance(.2 - .5, .5, .3, .1), 0, 0},
+         1e-6},
+        {"dist",
+         {glsl_lib_dvoronoi},
+         "",
+         "dist(vec2(1.,2.), vec2(4.,6.), r.x);",
+         {5, 0, 0, 0},
+         1e-6},
         {"rand at (-400, -400)", {glsl_lib_rand}, "", "rand(vec2(-400.), r.x);", {0, 0, 0, 0}, 0},
-        {"rot3 first column", {glsl_lib_rot3}, "", "mat3 m; rot3(vec3(.3,-1.1,2.), m); r.xyz = m[0];",
-         {rot[0][0], rot[1][0], rot[2][0], 0}, 1e-6},
-        {"rot3 second column", {glsl_lib_rot3}, "", "mat3 m; rot3(vec3(.3,-1.1,2.), m); r.xyz = m[1];",
-         {rot[0][1], rot[1][1], rot[2][1], 0}, 1e-6},
-        {"rot3 third column", {glsl_lib_rot3}, "", "mat3 m; rot3(vec3(.3,-1.1,2.), m); r.xyz = m[2];",
-         {rot[0][2], rot[1][2], rot[2][2], 0}, 1e-6},
+        {"rot3 first column",
+         {glsl_lib_rot3},
+         "",
+         "mat3 m; rot3(vec3(.3,-1.1,2.), m); r.xyz = m[0];",
+         {rot[0][0], rot[1][0], rot[2][0], 0},
+         1e-6},
+        {"rot3 second column",
+         {glsl_lib_rot3},
+         "",
+         "mat3 m; rot3(vec3(.3,-1.1,2.), m); r.xyz = m[1];",
+         {rot[0][1], rot[1][1], rot[2][1], 0},
+         1e-6},
+        {"rot3 third column",
+         {glsl_lib_rot3},
+         "",
+         "mat3 m; rot3(vec3(.3,-1.1,2.), m); r.xyz = m[2];",
+         {rot[0][2], rot[1][2], rot[2][2], 0},
+         1e-6},
         // Exactly the minimum from a gap of k on; k/6 below it for equal arguments.
-        {"smoothmin", {glsl_lib_smoothmin}, "",
+        {"smoothmin",
+         {glsl_lib_smoothmin},
+         "",
          "smoothmin(.3, .7, .2, r.x); smoothmin(.7, .3, .4, r.y); smoothmin(.5, .5, .3, r.z);"
          "smoothmin(.3, .35, .2, r.w);",
-         {.3, .3, .45, .3 - .75 * .75 * .75 * .2 / 6}, 1e-6},
-        {"stroke, also in place", {glsl_lib_stroke}, "",
+         {.3, .3, .45, .3 - .75 * .75 * .75 * .2 / 6},
+         1e-6},
+        {"stroke, also in place",
+         {glsl_lib_stroke},
+         "",
          "stroke(0., .05, r.x); stroke(-.2, .05, r.y); float d = -.2; stroke(d, .05, d); r.z = d;"
          "stroke(.1, .05, r.w);",
-         {-.05, .15, .15, .05}, 1e-6},
-        {"normal of a sphere", {glsl_lib_normal},
-         "void scene(in vec3 x, out vec2 s) { s = vec2(length(x-vec3(.1,.2,.3))-.5, 4.); }\n",
-         "normal(vec3(.5,.6,.1), r.xyz, .01);", {n[0], n[1], n[2], 0}, 1e-4},
-        // The emblem: a cube of half-size 0.2 (times size) with bar-shaped holes right through it.
-        {"dboxemblem solid corner, hole at the centre", {glsl_widgets_dboxemblem, glsl_lib_dbox3}, "",
-         "dboxemblem(vec3(.19,-.19,.19), 1., r.xy); dboxemblem(vec3(0.), 1., r.zw);", {-.01, 1, .02, 2}, 1e-6},
-        {"dboxemblem hole wall, plain outer face", {glsl_widgets_dboxemblem, glsl_lib_dbox3}, "",
-         "dboxemblem(vec3(0.,.0199,.19), 1., r.xy); dboxemblem(vec3(0.,.035,.2005), 1., r.zw);",
-         {.0001, 2, .0005, 1}, 1e-6},
-        {"dboxemblem mirrored front holes", {glsl_widgets_dboxemblem, glsl_lib_dbox3}, "",
-         "dboxemblem(vec3(-.11,0.,.19), 1., r.xy); dboxemblem(vec3(.11,.1,-.19), 1., r.zw);", {.02, 2, .02, 2},
+         {-.05, .15, .15, .05},
          1e-6},
-        {"dboxemblem mirrored side and top holes", {glsl_widgets_dboxemblem, glsl_lib_dbox3}, "",
+        {"normal of a sphere",
+         {glsl_lib_normal},
+         "void scene(in vec3 x, out vec2 s) { s = vec2(length(x-vec3(.1,.2,.3))-.5, 4.); }\n",
+         "normal(vec3(.5,.6,.1), r.xyz, .01);",
+         {n[0], n[1], n[2], 0},
+         1e-4},
+        // The emblem: a cube of half-size 0.2 (times size) with bar-shaped holes right through it.
+        {"dboxemblem solid corner, hole at the centre",
+         {glsl_widgets_dboxemblem, glsl_lib_dbox3},
+         "",
+         "dboxemblem(vec3(.19,-.19,.19), 1., r.xy); dboxemblem(vec3(0.), 1., r.zw);",
+         {-.01, 1, .02, 2},
+         1e-6},
+        {"dboxemblem hole wall, plain outer face",
+         {glsl_widgets_dboxemblem, glsl_lib_dbox3},
+         "",
+         "dboxemblem(vec3(0.,.0199,.19), 1., r.xy); dboxemblem(vec3(0.,.035,.2005), 1., r.zw);",
+         {.0001, 2, .0005, 1},
+         1e-6},
+        {"dboxemblem mirrored front holes",
+         {glsl_widgets_dboxemblem, glsl_lib_dbox3},
+         "",
+         "dboxemblem(vec3(-.11,0.,.19), 1., r.xy); dboxemblem(vec3(.11,.1,-.19), 1., r.zw);",
+         {.02, 2, .02, 2},
+         1e-6},
+        {"dboxemblem mirrored side and top holes",
+         {glsl_widgets_dboxemblem, glsl_lib_dbox3},
+         "",
          "dboxemblem(vec3(.19,-.11,0.), 1., r.xy); dboxemblem(vec3(0.,-.19,-.11), 1., r.zw);",
-         {.02, 2, .02, 2}, 1e-6},
-        {"dboxemblem scales with size", {glsl_widgets_dboxemblem, glsl_lib_dbox3}, "",
+         {.02, 2, .02, 2},
+         1e-6},
+        {"dboxemblem scales with size",
+         {glsl_widgets_dboxemblem, glsl_lib_dbox3},
+         "",
          "dboxemblem(vec3(.95,.95,-.95), 5., r.xy); dboxemblem(vec3(0.,.175,1.0025), 5., r.zw);",
-         {-.05, 1, .0025, 1}, 1e-5},
+         {-.05, 1, .0025, 1},
+         1e-5},
     };
 }
 
@@ -258,7 +339,8 @@ TEST_F(LibraryTest, LfnoiseStaysInRangeAndMeetsRandAtTheLattice) {
         lfnoise(vec2(3.25,-7.), r.x); rand(vec2(3.,-7.), r.y); rand(vec2(4.,-7.), r.z);
     } else if(i == 26) {
         lfnoise(vec2(3.,-6.6), r.x); rand(vec2(3.,-7.), r.y); rand(vec2(3.,-6.), r.z);
-    })", sweep + 3);
+    })",
+                                 sweep + 3);
     for (int i = 0; i < sweep; i++) {
         EXPECT_GE(got[i][0], -1.0) << i;
         EXPECT_LE(got[i][0], 1.0) << i;
@@ -314,7 +396,8 @@ TEST_F(LibraryTest, DvoronoiMeasuresTheCellBorderAndNeverItsOwnPoint) {
     const int count = 32;
     std::vector<Vec4> got = draw({glsl_lib_dvoronoi}, testHash22, R"(
     vec2 x = vec2(-4.3, 2.1) + float(i)*vec2(.37, -.23);
-    dvoronoi(x, r.x, r.yz, r.w);)", count);
+    dvoronoi(x, r.x, r.yz, r.w);)",
+                                 count);
     for (int i = 0; i < count; i++) {
         Vec4 expected = voronoiRef(-4.3 + i * .37, 2.1 - i * .23);
         EXPECT_GT(got[i][0], 0.0) << i;
@@ -350,15 +433,17 @@ TEST_F(LibraryTest, ScaleFollowsTheTempoMap) {
         {222.7965, 0},  // the map ends here
         {230, 0},
     };
-    for (const auto &c : cases) EXPECT_NEAR(scaleAt(c.time), c.expected, 2e-3) << "iTime " << c.time;
+    for (const auto &c : cases)
+        EXPECT_NEAR(scaleAt(c.time), c.expected, 2e-3) << "iTime " << c.time;
 
     // Half-way down from a beat in the middle of each row: a wrong start or period
     // shifts the phase there.
-    const double rows[][2] = {{0, .4286},          {3.4286, .4225},    {16.9497, .416675}, {30.283, .410975},
-                              {41.7899, .4},        {43.3899, .3896},   {44.9483, .374975}, {157.4483, .379775},
-                              {169.6002, .384625},  {181.9079, .3896},  {194.3754, .39475}};
-    const double ends[] = {3.4286, 16.9497, 30.283, 41.7899, 43.3899, 44.9483, 157.4483, 169.6002, 181.9079,
-                           194.3754, 222.7965};
+    const double rows[][2] = {{0, .4286},         {3.4286, .4225},     {16.9497, .416675},
+                              {30.283, .410975},  {41.7899, .4},       {43.3899, .3896},
+                              {44.9483, .374975}, {157.4483, .379775}, {169.6002, .384625},
+                              {181.9079, .3896},  {194.3754, .39475}};
+    const double ends[] = {3.4286,   16.9497,  30.283,   41.7899,  43.3899, 44.9483,
+                           157.4483, 169.6002, 181.9079, 194.3754, 222.7965};
     for (int k = 0; k < 11; k++) {
         double start = rows[k][0], period = rows[k][1];
         double beat = std::floor((ends[k] - start) / period / 2);
@@ -376,12 +461,14 @@ const std::array<double, 3> backdrop = {.25, .5, .75}, white = {1, 1, 1}, black 
 // The window's own colour at height v over the backdrop, for the window half-height 0.3.
 std::array<double, 3> windowColour(double v) {
     const double base[3] = {.2 * .46, .2 * .07, .2 * .1};
-    double grey = std::sqrt(backdrop[0] * backdrop[0] + backdrop[1] * backdrop[1] + backdrop[2] * backdrop[2]) /
+    double grey = std::sqrt(backdrop[0] * backdrop[0] + backdrop[1] * backdrop[1] +
+                            backdrop[2] * backdrop[2]) /
                   std::sqrt(3.0);
     double blend = std::clamp(.5 - .5 * v / .3, 0.0, 1.0);
     std::array<double, 3> colour;
     for (int k = 0; k < 3; k++) {
-        double top = backdrop[k] + (base[k] - backdrop[k]) * .2, bottom = grey + (base[k] - grey) * .8;
+        double top = backdrop[k] + (base[k] - backdrop[k]) * .2,
+               bottom = grey + (base[k] - grey) * .8;
         colour[k] = top + (bottom - top) * blend;
     }
     return colour;
@@ -402,25 +489,30 @@ struct WidgetCase {
 TEST_F(LibraryTest, WidgetsPaintTheirParts) {
     // Progress bars of half-extents 0.1 x 0.015: the fill spans at most -w..w, w = 0.09925.
     const std::vector<const char *> bar = {glsl_widgets_addprogressbar, glsl_lib_dbox};
-    const std::vector<const char *> window = {glsl_widgets_addwindow, glsl_lib_dbox, glsl_lib_dlinesegment,
-                                              glsl_lib_stroke};
+    const std::vector<const char *> window = {glsl_widgets_addwindow, glsl_lib_dbox,
+                                              glsl_lib_dlinesegment, glsl_lib_stroke};
     const WidgetCase cases[] = {
-        {"addprogressbar(uv, col, vec2(.1,.015), 0.);", bar,
+        {"addprogressbar(uv, col, vec2(.1,.015), 0.);",
+         bar,
          {{0, .016, white, "top outline"},
           {.05, -.016, white, "bottom outline"},
           {0, 0, backdrop, "no fill in the middle"},
           {-.09, 0, backdrop, "no fill at the left"},
           {.1011, 0, backdrop, "no right side"},
           {-.1011, 0, backdrop, "no left side"}}},
-        {"addprogressbar(uv, col, vec2(.1,.015), 1.);", bar,
+        {"addprogressbar(uv, col, vec2(.1,.015), 1.);",
+         bar,
          {{-.095, 0, white, "fill at the left end"},
           {.095, 0, white, "fill at the right end"},
           {0, .011, white, "fill near its top"},
           {0, .0135, backdrop, "gap between fill and outline"},
           {.0997, 0, backdrop, "nothing beyond w"}}},
-        {"addprogressbar(uv, col, vec2(.1,.015), .25);", bar,
-         {{-.051, 0, white, "fill before a quarter"}, {-.048, 0, backdrop, "no fill after a quarter"}}},
-        {"addwindow(uv, col, vec2(.72,.3));", window,
+        {"addprogressbar(uv, col, vec2(.1,.015), .25);",
+         bar,
+         {{-.051, 0, white, "fill before a quarter"},
+          {-.048, 0, backdrop, "no fill after a quarter"}}},
+        {"addwindow(uv, col, vec2(.72,.3));",
+         window,
          {{.9, 0, backdrop, "far outside"},
           {0, 0, windowColour(0), "centre"},
           {0, .25, windowColour(.25), "near the top"},
@@ -435,17 +527,20 @@ TEST_F(LibraryTest, WidgetsPaintTheirParts) {
     for (const WidgetCase &c : cases) {
         std::string probes;
         for (const Probe &p : c.probes)
-            probes += (probes.empty() ? "vec2(" : ", vec2(") + std::to_string(p.u) + "," + std::to_string(p.v) + ")";
+            probes += (probes.empty() ? "vec2(" : ", vec2(") + std::to_string(p.u) + "," +
+                      std::to_string(p.v) + ")";
         const int count = int(c.probes.size());
-        std::string body = "    const vec2 probes[" + std::to_string(count) + "] = vec2[" + std::to_string(count) +
-                           "](" + probes + ");\n    vec2 uv = probes[i];\n    vec3 col = vec3(.25,.5,.75);\n    " +
+        std::string body = "    const vec2 probes[" + std::to_string(count) + "] = vec2[" +
+                           std::to_string(count) + "](" + probes +
+                           ");\n    vec2 uv = probes[i];\n    vec3 col = vec3(.25,.5,.75);\n    " +
                            c.call + "\n    r = vec4(col, 1.);";
         std::vector<Vec4> got = draw(c.symbols, "", body, count, [](GLuint program) {
             glUniform2f(glGetUniformLocation(program, "iResolution"), 4000.f, 4000.f);
         });
         for (int i = 0; i < count; i++)
-            expectNear(got[i], {c.probes[i].colour[0], c.probes[i].colour[1], c.probes[i].colour[2], 1}, 1e-5,
-                       std::string(c.call) + " " + c.probes[i].what);
+            expectNear(got[i],
+                       {c.probes[i].colour[0], c.probes[i].colour[1], c.probes[i].colour[2], 1},
+                       1e-5, std::string(c.call) + " " + c.probes[i].what);
     }
 }
 
@@ -539,8 +634,8 @@ void main()
 }
 )";
 
-// The second post pass calls no progress bar and the final pass no beat pulse; the Voronoi functions
-// are declared but not called, so no hash is needed.
+// The second post pass calls no progress bar and the final pass no beat pulse; the Voronoi
+// functions are declared but not called, so no hash is needed.
 const char *const postMain = R"(#version 130
 out vec4 fragColor;
 uniform vec2 iResolution;
@@ -620,7 +715,8 @@ const ProgramSubset programSubsets[] = {
 
 TEST_F(LibraryTest, SymbolsLinkTogetherInTheDriverAndTheReferenceLinker) {
     for (const ProgramSubset &subset : programSubsets) {
-        std::string mainPath = ::testing::TempDir() + "library_main_" + std::to_string(getpid()) + ".frag";
+        std::string mainPath =
+            ::testing::TempDir() + "library_main_" + std::to_string(getpid()) + ".frag";
         std::ofstream(mainPath, std::ios::binary) << subset.main;
         std::vector<std::string> sources{subset.main};
         std::string files = mainPath;
@@ -630,7 +726,8 @@ TEST_F(LibraryTest, SymbolsLinkTogetherInTheDriverAndTheReferenceLinker) {
         }
         EXPECT_EQ(linkLog(sources), "") << subset.name;
         ReferenceResult reference = runReferenceCompiler("-l -d " + files);
-        EXPECT_TRUE(reference.passed) << subset.name << ": -l -d " << files << "\n" << reference.output;
+        EXPECT_TRUE(reference.passed) << subset.name << ": -l -d " << files << "\n"
+                                      << reference.output;
         std::remove(mainPath.c_str());
     }
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "music/sfxrenderer.h"
 #include "launcher/loading.h"
+#include "music/sfxrenderer.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 
@@ -44,7 +44,8 @@ void APIENTRY recordUniform1f(GLint location, GLfloat value) {
 class LoadingTest : public GlTest {
 protected:
     void SetUp() override {
-        for (ShaderSymbol &symbol : symbolTable) symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+        for (ShaderSymbol &symbol : symbolTable)
+            symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
         for (ShaderProgram &program : programTable) {
             program.handle = 0;
             program.linkStatus = 0;
@@ -72,7 +73,8 @@ protected:
     }
     void TearDown() override {
         // Later tests in this process compile the symbols afresh, not this test's failures.
-        for (ShaderSymbol &symbol : symbolTable) symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+        for (ShaderSymbol &symbol : symbolTable)
+            symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
         lf_glCreateShader = realCreateShader;
         lf_glCreateProgram = realCreateProgram;
         lf_glUniform1f = realUniform1f;
@@ -87,7 +89,8 @@ protected:
 
 size_t countOf(const std::string &text, const std::string &part) {
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
     return count;
 }
 
@@ -97,15 +100,16 @@ TEST_F(LoadingTest, CleanRunLogsProgressAndCompilesEachSymbolOnce) {
         "++++ Creating Loading bar.\n++++ Loading bar created.\nfont texture width is: 26\n"
         "sequence texture width is: 59\n---> SFX shader:\n";
     EXPECT_EQ(log.substr(0, start.size()), start) << log;
-    std::string end = "++++ SFX shader created.\n"
-                      "Rendering SFX block 0/8 -> 0.000000e+00\n"
-                      "Rendering SFX block 1/8 -> 6.250000e-02\n"
-                      "Rendering SFX block 2/8 -> 1.250000e-01\n"
-                      "Rendering SFX block 3/8 -> 1.875000e-01\n"
-                      "Rendering SFX block 4/8 -> 2.500000e-01\n"
-                      "Rendering SFX block 5/8 -> 3.125000e-01\n"
-                      "Rendering SFX block 6/8 -> 3.750000e-01\n"
-                      "Rendering SFX block 7/8 -> 4.375000e-01\n";
+    std::string end =
+        "++++ SFX shader created.\n"
+        "Rendering SFX block 0/8 -> 0.000000e+00\n"
+        "Rendering SFX block 1/8 -> 6.250000e-02\n"
+        "Rendering SFX block 2/8 -> 1.250000e-01\n"
+        "Rendering SFX block 3/8 -> 1.875000e-01\n"
+        "Rendering SFX block 4/8 -> 2.500000e-01\n"
+        "Rendering SFX block 5/8 -> 3.125000e-01\n"
+        "Rendering SFX block 6/8 -> 3.750000e-01\n"
+        "Rendering SFX block 7/8 -> 4.375000e-01\n";
     ASSERT_GE(log.size(), end.size());
     EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
@@ -135,7 +139,8 @@ TEST_F(LoadingTest, CleanRunLogsProgressAndCompilesEachSymbolOnce) {
 TEST_F(LoadingTest, BrokenSymbolIsReportedOnceAndEveryProgramThatListsItFails) {
     // dbox (3) is listed by the two text programs, 2 and 4, and by no other.
     const char *saved = symbolTable[3].source;
-    symbolTable[3].source = "#version 130\nvoid dbox(in vec2 x, in vec2 b, out float d) { d = nonsense; }\n";
+    symbolTable[3].source =
+        "#version 130\nvoid dbox(in vec2 x, in vec2 b, out float d) { d = nonsense; }\n";
     std::string log = runSequence();
     symbolTable[3].source = saved;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "glsl_sources.h"
 #include "base/quad.h"
+#include "glsl_sources.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 

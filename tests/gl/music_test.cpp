@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "glsl_sources.h"
 #include "base/quad.h"
+#include "glsl_sources.h"
 #include "music/score.h"
 #include "tests/gl/glfixture.h"
 
@@ -32,7 +32,8 @@ uint16_t toHalf(float value) {
     int exponent;
     float mantissa = std::frexp(magnitude, &exponent);  // magnitude = mantissa * 2^exponent
     int halfExponent = exponent - 1 + 15;
-    if (halfExponent <= 0) return uint16_t(sign | uint16_t(std::lround(magnitude / std::ldexp(1.0f, -24))));
+    if (halfExponent <= 0)
+        return uint16_t(sign | uint16_t(std::lround(magnitude / std::ldexp(1.0f, -24))));
     long significand = std::lround((mantissa * 2.0f - 1.0f) * 1024.0f);
     if (significand == 1024) significand = 0, halfExponent++;
     return uint16_t(sign | (halfExponent << 10) | significand);
@@ -65,27 +66,40 @@ std::vector<uint8_t> packScore(std::vector<Track> tracks, std::vector<std::vecto
 
     std::vector<float> words;
     int first = 0;
-    for (const Track &track : tracks) words.push_back(float(first)), first += int(track.modules.size());
+    for (const Track &track : tracks)
+        words.push_back(float(first)), first += int(track.modules.size());
     words.push_back(float(first));
     for (const Track &t : tracks) words.push_back(float(t.instrument));
     for (const Track &t : tracks) words.push_back(t.norm);
     for (const Track &t : tracks) words.push_back(t.rel);
     for (const Track &t : tracks) words.push_back(t.pre);
     for (const Track &t : tracks) words.push_back(t.slide);
-    for (const Track &t : tracks) for (const Module &m : t.modules) words.push_back(m.on);
-    for (const Track &t : tracks) for (const Module &m : t.modules) words.push_back(m.off);
-    for (const Track &t : tracks) for (const Module &m : t.modules) words.push_back(float(m.pattern));
-    for (const Track &t : tracks) for (size_t k = 0; k < t.modules.size(); k++) words.push_back(0.0f);
+    for (const Track &t : tracks)
+        for (const Module &m : t.modules) words.push_back(m.on);
+    for (const Track &t : tracks)
+        for (const Module &m : t.modules) words.push_back(m.off);
+    for (const Track &t : tracks)
+        for (const Module &m : t.modules) words.push_back(float(m.pattern));
+    for (const Track &t : tracks)
+        for (size_t k = 0; k < t.modules.size(); k++) words.push_back(0.0f);
     first = 0;
-    for (const auto &pattern : patterns) words.push_back(float(first)), first += int(pattern.size());
+    for (const auto &pattern : patterns)
+        words.push_back(float(first)), first += int(pattern.size());
     words.push_back(float(first));
-    for (const auto &p : patterns) for (const Note &n : p) words.push_back(n.on);
-    for (const auto &p : patterns) for (const Note &n : p) words.push_back(n.off);
-    for (const auto &p : patterns) for (const Note &n : p) words.push_back(n.pitch);
-    for (const auto &p : patterns) for (size_t k = 0; k < p.size(); k++) words.push_back(0.0f);  // pan
-    for (const auto &p : patterns) for (const Note &n : p) words.push_back(n.vel);
-    for (const auto &p : patterns) for (const Note &n : p) words.push_back(n.slide);
-    for (const auto &p : patterns) for (size_t k = 0; k < p.size(); k++) words.push_back(0.0f);  // aux
+    for (const auto &p : patterns)
+        for (const Note &n : p) words.push_back(n.on);
+    for (const auto &p : patterns)
+        for (const Note &n : p) words.push_back(n.off);
+    for (const auto &p : patterns)
+        for (const Note &n : p) words.push_back(n.pitch);
+    for (const auto &p : patterns)
+        for (size_t k = 0; k < p.size(); k++) words.push_back(0.0f);  // pan
+    for (const auto &p : patterns)
+        for (const Note &n : p) words.push_back(n.vel);
+    for (const auto &p : patterns)
+        for (const Note &n : p) words.push_back(n.slide);
+    for (const auto &p : patterns)
+        for (size_t k = 0; k < p.size(); k++) words.push_back(0.0f);  // aux
     for (float r : drumRel) words.push_back(r);
     EXPECT_EQ(words.size(), size_t(6858));
 
@@ -110,8 +124,11 @@ std::vector<uint8_t> testScore() {
         patterns.push_back({{0, 2, float(20 + 2 * k), 1, k == 7 ? 12.0f : 0.0f}});
     }
     tracks.push_back({121, 0.57f, 0.73f, 0, 0, {{16, 18, 10}}});
-    patterns.push_back({{0, 1, 28, 1, 0}, {0, 0.8f, 1, 1, 0}, {0.1f, 0.2f, 32, 0.5f, 0},
-                        {0.25f, 0.4f, 2, 0.5f, 0}, {0.3f, 0.6f, 11, 1, 0}});
+    patterns.push_back({{0, 1, 28, 1, 0},
+                        {0, 0.8f, 1, 1, 0},
+                        {0.1f, 0.2f, 32, 0.5f, 0},
+                        {0.25f, 0.4f, 2, 0.5f, 0},
+                        {0.3f, 0.6f, 11, 1, 0}});
     tracks.push_back({0, 1.0f, 0.5f, 0, 0, {{79, 90, 11}}});
     patterns.push_back({{0, 10, 12, 1, 0}});
     tracks.push_back({0, 1.0f, 0.5f, 0, 0, {{0, 2, 12}}});
@@ -256,7 +273,8 @@ protected:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, target.bytes ? GL_RGBA8 : GL_RGBA32F, target.width,
-                     target.height, 0, GL_RGBA, target.bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
+                     target.height, 0, GL_RGBA, target.bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                     nullptr);
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -274,7 +292,8 @@ protected:
         if (target.bytes) {
             std::vector<uint8_t> bytes(pixels.size());
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+            glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                         bytes.data());
             for (size_t k = 0; k < bytes.size(); k++) pixels[k] = bytes[k];
         } else {
             glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_FLOAT, pixels.data());
@@ -317,22 +336,24 @@ double qfmReference(double t, double f, const double LV[4], const double FR[4], 
     double links[4][4] = {};
     auto link = [&](int a, int b) { links[a - 1][b - 1] = 1; };
     switch (algo) {
-        case 6: link(4, 3), link(3, 2); break;
-        case 7: link(4, 3), link(3, 2), link(3, 1); break;
-        case 8: link(2, 1), link(4, 3); break;
-        default: break;
+    case 6: link(4, 3), link(3, 2); break;
+    case 7: link(4, 3), link(3, 2), link(3, 1); break;
+    case 8: link(2, 1), link(4, 3); break;
+    default: break;
     }
     auto feedback = [](double ph, double fb) {
-        return fb > 0 ? std::fabs(fb) * 0.8 * sin1(ph + 0.35 * sin1(ph)) : std::fabs(fb) * sin1(ph + 0.5 * pi);
+        return fb > 0 ? std::fabs(fb) * 0.8 * sin1(ph + 0.35 * sin1(ph))
+                      : std::fabs(fb) * sin1(ph + 0.5 * pi);
     };
     double ph[4], op[4];
     for (int k = 0; k < 4; k++) ph[k] = FR[k] * f * t;
     op[3] = LV[3] * sin1(ph[3] + feedback(ph[3], FB[3]));
     op[2] = LV[2] * sin1(ph[2] + feedback(ph[2], FB[2]) + links[3][2] * op[3]);
-    op[1] = LV[1] * sin1(ph[1] + feedback(ph[1], FB[1]) + links[3][1] * op[3] + links[2][1] * op[2]);
+    op[1] =
+        LV[1] * sin1(ph[1] + feedback(ph[1], FB[1]) + links[3][1] * op[3] + links[2][1] * op[2]);
     // operator 1 hears operator 2 through the 3->2 link
-    op[0] = LV[0] * sin1(ph[0] + feedback(ph[0], FB[0]) + links[3][0] * op[3] + links[2][0] * op[2] +
-                         links[2][1] * op[1]);
+    op[0] = LV[0] * sin1(ph[0] + feedback(ph[0], FB[0]) + links[3][0] * op[3] +
+                         links[2][0] * op[2] + links[2][1] * op[1]);
     double sum = op[0];
     if (links[1][0]) sum += op[1];
     if (links[2][0] || links[2][1]) sum += op[2];
@@ -352,7 +373,7 @@ double maddReference(double t, double f, double p0, int NMAX, int NINC, double M
         double squ = inv * ((1 - 2 * (N % 2)) * sin1(0.5 * N * PW + 0.25) - 1);
         double hae = N % 2 == 0 ? 0 : inv * (1 - std::sin(0.5 * pi * N)) * sin1(PW);
         double obo = std::sqrt(inv) * (1 + sin1(N * (1.5 + PW) + 0.5 * pi));
-        double mix = MIX < -1 ? (MIX + 2) * saw - (MIX + 1) * obo
+        double mix = MIX < -1  ? (MIX + 2) * saw - (MIX + 1) * obo
                      : MIX < 0 ? (MIX + 1) * tri - MIX * saw
                      : MIX < 1 ? (1 - MIX) * tri + MIX * squ
                                : (MIX - 1) * hae + (2 - MIX) * squ;
@@ -391,14 +412,16 @@ TEST_F(MusicTest, EachTexelCarriesTheSongAtItsOwnFrameHalfARowAhead) {
             }
             std::array<int, 2> got = words(&texels[size_t(row * 6 + column) * 4]);
             for (int channel = 0; channel < 2; channel++)
-                EXPECT_NEAR(got[channel], expected[channel], 3) << "column " << column << " row " << row;
+                EXPECT_NEAR(got[channel], expected[channel], 3)
+                    << "column " << column << " row " << row;
         }
 }
 
 TEST_F(MusicTest, TimesPastTheSongsEndAreExactSilence) {
     // 8352000 frames is 189.388 s.
     std::vector<float> texels = draw(0, {4, 2, true}, 8352000.0f, 4.0f);
-    for (int k = 0; k < 8; k++) EXPECT_EQ(words(&texels[size_t(k) * 4]), (std::array<int, 2>{32767, 32767}));
+    for (int k = 0; k < 8; k++)
+        EXPECT_EQ(words(&texels[size_t(k) * 4]), (std::array<int, 2>{32767, 32767}));
     EXPECT_EQ(unit(0)[0], 0.0f);
     EXPECT_EQ(unit(0)[1], 0.0f);
 }
@@ -408,9 +431,9 @@ TEST_F(MusicTest, TempoMapKeepsABoundaryInTheEarlierSegmentAndRunsOnPastTheLastE
         int pixel;
         double beat, bps, spb;
     } cases[] = {
-        {1, 108.3871 * 0.5167, 0.5167, 1.9354},          // exactly on pos_t[1]
+        {1, 108.3871 * 0.5167, 0.5167, 1.9354},  // exactly on pos_t[1]
         {2, 56 + (108.3872 - 108.3871) * 0.525, 0.525, 1.9048},
-        {3, 90 + (189.0 - 171.3748) * 0.5, 0.5, 2.0},     // past beat 97
+        {3, 90 + (189.0 - 171.3748) * 0.5, 0.5, 2.0},  // past beat 97
     };
     for (const Case &c : cases) {
         EXPECT_NEAR(unit(c.pixel)[0], c.beat, 2e-5) << c.pixel;
@@ -433,12 +456,14 @@ TEST_F(MusicTest, GlideStartsAt1Point693TimesThePitchAndMeetsItAfterTheGlideTime
 TEST_F(MusicTest, QfmLinksOperatorsByAlgorithm) {
     // 6: operator 2 modulates 1 but is not heard; 7: 1 is modulated by 2 and 3;
     // 8: 2 is heard but modulates nothing, 3 is never heard; 12: no links, only operator 1.
-    const double LV[4] = {0.9, 0.7, 0.5, 0.3}, FR[4] = {1, 2, 3, 0.5}, FB[4] = {0.3, -0.2, 0.1, 0.4};
+    const double LV[4] = {0.9, 0.7, 0.5, 0.3}, FR[4] = {1, 2, 3, 0.5},
+                 FB[4] = {0.3, -0.2, 0.1, 0.4};
     const int algos[4] = {6, 7, 8, 12};
     const double times[3] = {0.0123, 0.0377, 0.05};
     for (int a = 0; a < 4; a++)
         for (int k = 0; k < 3; k++)
-            EXPECT_NEAR(unit(6 + 3 * a + k)[0], qfmReference(times[k], 220, LV, FR, FB, algos[a]), 1e-4)
+            EXPECT_NEAR(unit(6 + 3 * a + k)[0], qfmReference(times[k], 220, LV, FR, FB, algos[a]),
+                        1e-4)
                 << "algorithm " << algos[a] << " at " << times[k];
 }
 
@@ -451,8 +476,10 @@ TEST_F(MusicTest, MaddSumsTheHarmonicsOfItsMixedWaveformThroughItsFilter) {
         int keyF;
         const char *what;
     } cases[] = {
-        {18, 0.01, 220, 0.3, 8, 1, -2, 600, 10, 0.4, 100, 0.006, 3, 0, 0, "LOWCUT 0 and MIX -2: oboe law from harmonic 1"},
-        {19, 0.013, 220, 0.1, 8, 2, 0.5, 5, 4, 0.6, 2, 0.002, 0.3, 550, 1, "low cut from harmonic 3, key follow"},
+        {18, 0.01, 220, 0.3, 8, 1, -2, 600, 10, 0.4, 100, 0.006, 3, 0, 0,
+         "LOWCUT 0 and MIX -2: oboe law from harmonic 1"},
+        {19, 0.013, 220, 0.1, 8, 2, 0.5, 5, 4, 0.6, 2, 0.002, 0.3, 550, 1,
+         "low cut from harmonic 3, key follow"},
         {20, 0.017, 110, 0, 6, 1, 1.5, 800, 6, 0.3, 50, 0.004, 0.2, 0, 0, "MIX 1.5"},
         {21, 0.021, 150, 0.2, 7, 1, -0.5, 700, 8, 0.5, 80, 0.003, 0.6, 0, 0, "MIX -0.5"},
     };
@@ -512,7 +539,9 @@ TEST_F(MusicTest, TheMixDipsBeforeBeat80) {
     for (int k = 0; k < 3; k++) {
         const float *p = unit(31 + k);
         float beat = p[3];
-        double factor = k == 0 ? 0.35 : k == 1 ? 1.0 : 1 - 0.26 * (double(beat) - 77);  // 79.5, 80.25, 79.8
+        double factor = k == 0   ? 0.35
+                        : k == 1 ? 1.0
+                                 : 1 - 0.26 * (double(beat) - 77);  // 79.5, 80.25, 79.8
         if (k == 0) {
             EXPECT_NEAR(beat, 79.5, 1e-4);
         }
@@ -526,14 +555,16 @@ TEST_F(MusicTest, TheMixDipsBeforeBeat80) {
 TEST_F(MusicTest, TheSongSoundsThroughoutAndEndsInExactSilence) {
     // Sixteen frames at a few places in the song, as blocks of N = 512 place them.
     for (double seconds : {10.0, 60.0, 120.0, 166.0}) {
-        std::vector<float> texels = draw(0, {8, 2, true}, float(std::floor(seconds * 44100)), 512.0f, realScore);
+        std::vector<float> texels =
+            draw(0, {8, 2, true}, float(std::floor(seconds * 44100)), 512.0f, realScore);
         int sounding = 0;
         for (int k = 0; k < 16; k++)
             for (int word : words(&texels[size_t(k) * 4])) sounding += word != 32767;
         EXPECT_GT(sounding, 16) << seconds << " s";
     }
     std::vector<float> texels = draw(0, {8, 2, true}, 8352000.0f, 512.0f, realScore);
-    for (int k = 0; k < 16; k++) EXPECT_EQ(words(&texels[size_t(k) * 4]), (std::array<int, 2>{32767, 32767}));
+    for (int k = 0; k < 16; k++)
+        EXPECT_EQ(words(&texels[size_t(k) * 4]), (std::array<int, 2>{32767, 32767}));
 }
 
 }  // namespace

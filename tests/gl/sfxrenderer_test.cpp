@@ -34,9 +34,7 @@ const char *const frameNumberShader =
 
 class SfxRendererTest : public GlTest {
 protected:
-    void SetUp() override {
-        demoSettings = DemoSettings();
-    }
+    void SetUp() override { demoSettings = DemoSettings(); }
     static std::string renderSong(const char *shader, int size, int muted) {
         sfxShaderSource = shader;
         demoSettings.sfxTextureSize = (float)size;
@@ -57,7 +55,8 @@ TEST_F(SfxRendererTest, LogsBuildsTheBufferAndConvertsSilenceToMinusOne) {
         "sequence texture width is: 59\n"
         "---> SFX shader:\n";
     ASSERT_EQ(log.substr(0, expected.size()), expected);
-    EXPECT_NE(log.find("    Shader compilation successful.\n---> SFX program:\n"), std::string::npos);
+    EXPECT_NE(log.find("    Shader compilation successful.\n---> SFX program:\n"),
+              std::string::npos);
     EXPECT_NE(log.find("    Program linking successful.\n++++ SFX shader created.\n"
                        "Rendering SFX block 0/8 -> 0.000000e+00\n"),
               std::string::npos);

@@ -31,9 +31,9 @@ protected:
 
 struct SeekCase {
     const char *name;
-    double start;         // seconds
-    size_t firstFrame;    // sample frames into the song
-    uint32_t bytes;       // bytes handed to the device
+    double start;       // seconds
+    size_t firstFrame;  // sample frames into the song
+    uint32_t bytes;     // bytes handed to the device
 };
 
 class SeekTest : public AudioTest, public ::testing::WithParamInterface<SeekCase> {};
@@ -132,7 +132,9 @@ TEST_F(WallClockTest, NoDeviceLogsOneLineAndTheClockRunsFromTheSeek) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(openWaveOut(), 2);
     std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log, "    No sound device could be opened (error 2): playing silently on the wall clock.\n");
+    EXPECT_EQ(
+        log,
+        "    No sound device could be opened (error 2): playing silently on the wall clock.\n");
     EXPECT_EQ(readDemoClock(), 0.0);
     seekAudio(123.2699966430664, 188.0);
     double first = readDemoClock();

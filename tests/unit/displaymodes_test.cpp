@@ -2,8 +2,8 @@
 // preselected when present.
 #include <gtest/gtest.h>
 
-#include "launcher/displaymodes.h"
 #include "base/settings.h"
+#include "launcher/displaymodes.h"
 #include "platform/fake/fake.h"
 
 namespace {
@@ -48,8 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Modes that differ only in colour depth arrive as exact repeats; the
         // 1280 x 720 entry keeps the position of its first appearance.
         ModeListCase{"colourDepthRepeats",
-                     {{640, 480, 60}, {640, 480, 60}, {1280, 720, 60}, {640, 480, 60},
-                      {1280, 720, 60}, {1920, 1080, 75}},
+                     {{640, 480, 60},
+                      {640, 480, 60},
+                      {1280, 720, 60},
+                      {640, 480, 60},
+                      {1280, 720, 60},
+                      {1920, 1080, 75}},
                      {{640, 480, 60}, {1280, 720, 60}, {1920, 1080, 75}},
                      1},
         ModeListCase{"empty", {}, {}, 0}),

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "launcher/demowindow.h"
 #include "base/gl.h"
 #include "base/settings.h"
+#include "launcher/demowindow.h"
+#include "launcher/mainloop.h"
 #include "midi/controllers.h"
 #include "music/audio.h"
 #include "music/sfxrenderer.h"
@@ -20,7 +21,6 @@
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
-#include "launcher/mainloop.h"
 #include "timeline/sceneframebuffer.h"
 #include "timeline/scenes.h"
 
@@ -104,9 +104,9 @@ protected:
 
 // The program and the time of the scene pass, from the first two uploads.
 struct IntervalCase {
-    double time;       // demo seconds
+    double time;  // demo seconds
     int program;
-    float sceneTime;   // iTime of the scene pass
+    float sceneTime;  // iTime of the scene pass
 };
 
 class IntervalTest : public FrameTest, public ::testing::WithParamInterface<IntervalCase> {};
@@ -125,14 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         IntervalCase{-0.5, 5, -0.5f},  // before the start: the first scene, its time not shifted
         IntervalCase{0.0, 5, 0.0f}, IntervalCase{30.95, 5, 30.95f},
-        IntervalCase{30.959999084472656, 6, 0.0f},
-        IntervalCase{67.73999786376953, 7, 0.0f},
-        IntervalCase{92.9000015258789, 8, 0.0f},
-        IntervalCase{123.2699966430664, 10, 0.0f},
-        IntervalCase{144.82000732421875, 9, 0.0f},
-        IntervalCase{150.3000030517578, 5, 0.0f},
-        IntervalCase{155.83999633789062, 6, 0.0f},
-        IntervalCase{162.8699951171875, 7, 0.0f},
+        IntervalCase{30.959999084472656, 6, 0.0f}, IntervalCase{67.73999786376953, 7, 0.0f},
+        IntervalCase{92.9000015258789, 8, 0.0f}, IntervalCase{123.2699966430664, 10, 0.0f},
+        IntervalCase{144.82000732421875, 9, 0.0f}, IntervalCase{150.3000030517578, 5, 0.0f},
+        IntervalCase{155.83999633789062, 6, 0.0f}, IntervalCase{162.8699951171875, 7, 0.0f},
         IntervalCase{167.44000244140625, 8, 0.0f},
         IntervalCase{167.4399, 7, (float)(167.4399 - 162.8699951171875)},
         IntervalCase{188.0, 8, (float)(188.0 - 167.44000244140625)},
@@ -144,15 +140,15 @@ TEST_F(FrameTest, RunsTheFourPassesWithTheirUniformsInOrder) {
     renderFrame(100.25, 7, 1);
     std::vector<std::string> expected = {
         // The scene into the scene texture.
-        "framebuffer 21", "program 8", "iTime = 7.34999847", "iResolution = 64, 36",
-        "iFader0 = 0", "iFader1 = 0", "iFader2 = 0", "iFader3 = 0", "iFader4 = 0",
-        "iFader5 = 0", "iFader6 = 0", "iFader7 = 0",
+        "framebuffer 21", "program 8", "iTime = 7.34999847", "iResolution = 64, 36", "iFader0 = 0",
+        "iFader1 = 0", "iFader2 = 0", "iFader3 = 0", "iFader4 = 0", "iFader5 = 0", "iFader6 = 0",
+        "iFader7 = 0",
         // Post pass 1 reads it and draws into the post texture.
         "framebuffer 22", "program 3", "iResolution = 64, 36", "iFSAA = 9", "iChannel0 = 0",
         "iTime = 100.25", "unit 0",
         // Post pass 2 reads that and draws into the scene texture again.
-        "framebuffer 21", "program 2", "iResolution = 64, 36", "iFontWidth = 26",
-        "iTime = 100.25", "iChannel0 = 0", "iFont = 1", "iFSAA = 9", "unit 0", "unit 1",
+        "framebuffer 21", "program 2", "iResolution = 64, 36", "iFontWidth = 26", "iTime = 100.25",
+        "iChannel0 = 0", "iFont = 1", "iFSAA = 9", "unit 0", "unit 1",
         // The final pass onto the target, with the controllers' values.
         "framebuffer 7", "program 4", "iShowDebugInfo = 1", "iResolution = 64, 36",
         "iFontWidth = 26", "iTime = 100.25", "iChannel0 = 0", "iFont = 1"};

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/platform.h"
@@ -31,7 +31,7 @@ std::vector<int16_t> recognisablePattern(uint32_t frames) {
     std::vector<int16_t> samples(2 * (size_t)frames);
     for (uint32_t i = 0; i < frames; i++) {
         samples[2 * i] = (int16_t)(1 + i % 30000);
-        samples[2 * i + 1] = (int16_t)-(1 + (7 * i) % 30000);
+        samples[2 * i + 1] = (int16_t) - (1 + (7 * i) % 30000);
     }
     return samples;
 }
@@ -80,7 +80,8 @@ TEST_F(LinuxAudio, PositionFollowsPlaybackAndStaysAtTheEndOfTheBuffer) {
     platformAudioWrite(song.data(), frames);
     uint32_t last = 0;
     uint32_t early = waitForPositionBeyond(4410, last, frames);
-    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count();
+    double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count();
     // A driver that does not pace (ALSA's null device) runs far ahead of the wall clock;
     // a slow machine can only make the position lag.
     EXPECT_LE(early, (wallSeconds + 0.25) * sampleRate) << "the position runs ahead of real time";
@@ -135,7 +136,8 @@ TEST_F(LinuxAudio, APausedDeviceQueuesWritesUntilRestart) {
     platformAudioRestart();
     // Had the device played during the pause, the position would now be past 0.3 s
     // of sample frames; without that it is at most a little past the restart.
-    EXPECT_LT(platformAudioPosition(), (uint32_t)sampleRate / 5) << "the buffer played while paused";
+    EXPECT_LT(platformAudioPosition(), (uint32_t)sampleRate / 5)
+        << "the buffer played while paused";
     uint32_t last = 0;
     waitForPositionBeyond(4410, last, songFrames);
 

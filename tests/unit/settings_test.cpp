@@ -22,9 +22,11 @@ TEST_F(SettingsTest, DefaultsAreWhatThePreselectedItemsGive) {
     runSettingsDialog(nullptr);
     DemoSettings defaults = demoSettings;
     // Choosing each box's preselected item again changes nothing.
-    settingsWindowProc(settingsAction(ResolutionBoxId, fakePlatform.comboSelections[ResolutionBoxId]));
+    settingsWindowProc(
+        settingsAction(ResolutionBoxId, fakePlatform.comboSelections[ResolutionBoxId]));
     settingsWindowProc(settingsAction(FsaaBoxId, fakePlatform.comboSelections[FsaaBoxId]));
-    settingsWindowProc(settingsAction(SfxBufferBoxId, fakePlatform.comboSelections[SfxBufferBoxId]));
+    settingsWindowProc(
+        settingsAction(SfxBufferBoxId, fakePlatform.comboSelections[SfxBufferBoxId]));
     settingsWindowProc(settingsAction(SceneBoxId, fakePlatform.comboSelections[SceneBoxId]));
     EXPECT_EQ(demoSettings.modeIndex, 1);
     EXPECT_EQ(demoSettings.modeIndex, defaults.modeIndex);
@@ -69,8 +71,8 @@ TEST_F(SettingsTest, WindowHasTheControlsItemsAndSelections) {
                                         "Greetings", "Flowers", "Forest Mountains II",
                                         "Forest Inside II", "Branch II", "Mountains II"}));
     EXPECT_EQ(fakePlatform.comboSelections,
-              (std::map<int, int>{{ResolutionBoxId, 1}, {FsaaBoxId, 5}, {SfxBufferBoxId, 2},
-                                  {SceneBoxId, 0}}));
+              (std::map<int, int>{
+                  {ResolutionBoxId, 1}, {FsaaBoxId, 5}, {SfxBufferBoxId, 2}, {SceneBoxId, 0}}));
     EXPECT_TRUE(fakePlatform.checkBoxes.empty());  // the Mute box starts unchecked
 }
 
@@ -98,19 +100,19 @@ TEST_P(ComboRuleTest, SetsTheSettings) {
 // Before each command: 3 modes with 1280 x 720 at 60 Hz at index 1, and the defaults.
 INSTANTIATE_TEST_SUITE_P(
     Rules, ComboRuleTest,
-    ::testing::Values(
-        ComboRuleCase{"resolution2", ResolutionBoxId, 2, 2, 36, 512.0f, 262144, 0},
-        ComboRuleCase{"resolutionNone", ResolutionBoxId, -1, 1, 36, 512.0f, 262144, 0},
-        ComboRuleCase{"fsaaNone1x", FsaaBoxId, 0, 1, 1, 512.0f, 262144, 0},
-        ComboRuleCase{"fsaa16x", FsaaBoxId, 3, 1, 16, 512.0f, 262144, 0},
-        ComboRuleCase{"fsaaNoSelection", FsaaBoxId, -1, 1, 36, 512.0f, 262144, 0},
-        ComboRuleCase{"sfx128", SfxBufferBoxId, 0, 1, 36, 128.0f, 16384, 0},
-        ComboRuleCase{"sfx256", SfxBufferBoxId, 1, 1, 36, 256.0f, 65536, 0},
-        ComboRuleCase{"sfx1024", SfxBufferBoxId, 3, 1, 36, 1024.0f, 1048576, 0},
-        ComboRuleCase{"sfxNoSelection", SfxBufferBoxId, -1, 1, 36, 128.0f, 16384, 0},
-        ComboRuleCase{"sceneBranch", SceneBoxId, 2, 1, 36, 512.0f, 262144, 2},
-        ComboRuleCase{"sceneMountainsII", SceneBoxId, 9, 1, 36, 512.0f, 262144, 9},
-        ComboRuleCase{"sceneNoSelection", SceneBoxId, -1, 1, 36, 512.0f, 262144, -1}),
+    ::testing::Values(ComboRuleCase{"resolution2", ResolutionBoxId, 2, 2, 36, 512.0f, 262144, 0},
+                      ComboRuleCase{"resolutionNone", ResolutionBoxId, -1, 1, 36, 512.0f, 262144,
+                                    0},
+                      ComboRuleCase{"fsaaNone1x", FsaaBoxId, 0, 1, 1, 512.0f, 262144, 0},
+                      ComboRuleCase{"fsaa16x", FsaaBoxId, 3, 1, 16, 512.0f, 262144, 0},
+                      ComboRuleCase{"fsaaNoSelection", FsaaBoxId, -1, 1, 36, 512.0f, 262144, 0},
+                      ComboRuleCase{"sfx128", SfxBufferBoxId, 0, 1, 36, 128.0f, 16384, 0},
+                      ComboRuleCase{"sfx256", SfxBufferBoxId, 1, 1, 36, 256.0f, 65536, 0},
+                      ComboRuleCase{"sfx1024", SfxBufferBoxId, 3, 1, 36, 1024.0f, 1048576, 0},
+                      ComboRuleCase{"sfxNoSelection", SfxBufferBoxId, -1, 1, 36, 128.0f, 16384, 0},
+                      ComboRuleCase{"sceneBranch", SceneBoxId, 2, 1, 36, 512.0f, 262144, 2},
+                      ComboRuleCase{"sceneMountainsII", SceneBoxId, 9, 1, 36, 512.0f, 262144, 9},
+                      ComboRuleCase{"sceneNoSelection", SceneBoxId, -1, 1, 36, 512.0f, 262144, -1}),
     [](const ::testing::TestParamInfo<ComboRuleCase> &param) { return param.param.name; });
 
 TEST_F(SettingsTest, MuteTogglesAndChecksTheBox) {
@@ -156,8 +158,10 @@ struct SummaryCase {
 
 TEST(SettingsSummary, PrintsTheFourLines) {
     const SummaryCase cases[] = {
-        {0, 1280, 720, 36, "Rendering Demo with:\nSound playing\nResolution: 1280 * 720\nFSAA: 36*\n"},
-        {1, 1920, 1080, 1, "Rendering Demo with:\nSound muted\nResolution: 1920 * 1080\nFSAA: 1*\n"},
+        {0, 1280, 720, 36,
+         "Rendering Demo with:\nSound playing\nResolution: 1280 * 720\nFSAA: 36*\n"},
+        {1, 1920, 1080, 1,
+         "Rendering Demo with:\nSound muted\nResolution: 1920 * 1080\nFSAA: 1*\n"},
     };
     for (const SummaryCase &summary : cases) {
         demoSettings = DemoSettings();
