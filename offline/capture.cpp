@@ -30,6 +30,7 @@
 #include "offline/readback.h"
 #include "shaders/shadertables.h"
 #include "timeline/frame.h"
+#include "timeline/scenes.h"
 
 static const char *const usage =
     "usage: lumenfalls-capture --out FILE.mkv|FILE.mp4|FOLDER [--size WxH] [--fps N]\n"
@@ -44,6 +45,7 @@ static const char *const usage =
     "       lumenfalls-capture --png FILE.png --loading PROGRESS [--size WxH] [--draws N]\n"
     "       lumenfalls-capture --png FILE.png --shader FILE.frag [--with SYMBOL ...] [--font]\n"
     "                          [--time T] [--size WxH] [--draws N]\n"
+    "       lumenfalls-capture --list-scenes\n"
     "  --out FILE.mkv       a video: H.264 with the soundtrack in FLAC (.mkv) or AAC (.mp4),\n"
     "                       made by ffmpeg\n"
     "  --out FOLDER         numbered frames frame000000.png, ... and soundtrack.wav, which is\n"
@@ -71,7 +73,8 @@ static const char *const usage =
     "  --sfx-size N         edge of the music render texture: 128, 256, 512 (default) or 1024\n"
     "  --mute               the soundtrack is silence, as in the muted demo\n"
     "  --debug-display      the frames show the debug display, as after the Enter key\n"
-    "  --no-overlap         read each frame back before rendering the next (for measuring)\n";
+    "  --no-overlap         read each frame back before rendering the next (for measuring)\n"
+    "  --list-scenes        print the scene table: index, start (s), scene file, Scene box name\n";
 
 static volatile sig_atomic_t interrupted = 0;
 
@@ -339,12 +342,29 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
     return 0;
 }
 
+// The scene table as scripts read it: one line per interval, index, start time in
+// seconds, the name of its scene program's file and the Scene box name, tab-separated.
+static void listScenes() {
+    for (int k = 0; k < SceneCount; k++) {
+        const ShaderProgram &program = programTable[sceneTable[k].program];
+        const char *path = symbolPaths[program.symbols[0]];
+        const char *file = strrchr(path, '/') ? strrchr(path, '/') + 1 : path;
+        printf("%d\t%.17g\t%.*s\t%s\n", k, sceneTable[k].startTime, (int)(strlen(file) - 5), file,
+               sceneTable[k].name);
+    }
+}
+
 int main(int argc, char **argv) {
-    for (int i = 1; i < argc; i++)
+    for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
             fputs(usage, stdout);
             return 0;
         }
+        if (!strcmp(argv[i], "--list-scenes") && argc == 2) {
+            listScenes();
+            return 0;
+        }
+    }
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {

@@ -1,6 +1,6 @@
 // The seam between the demo and the operating system: everything the demo asks of
 // the system, at the granularity of Win32 and winmm. Each backend folder
-// (platform/sdl, platform/win32, platform/fake) implements all of it in files of
+// (platform/linux, platform/win32, platform/fake) implements all of it in files of
 // the same names; shared code never calls SDL, GTK, ALSA or Win32 itself.
 #pragma once
 

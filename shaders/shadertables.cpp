@@ -17,8 +17,10 @@ const char *const symbolPaths[SymbolCount] = {LUMENFALLS_SHADER_SYMBOLS(LUMENFAL
 
 int findSymbol(const char *name) {
     for (int id = 0; id < SymbolCount; id++) {
-        const char *file = strrchr(symbolPaths[id], '/');
-        file = file ? file + 1 : symbolPaths[id];
+        // The file's name is what follows the path's last slash.
+        const char *file = symbolPaths[id];
+        for (const char *c = file; *c; c++)
+            if (*c == '/') file = c + 1;
         size_t length = strlen(name);
         if (!strncmp(file, name, length) && !strcmp(file + length, ".frag")) return id;
     }

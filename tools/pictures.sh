@@ -35,13 +35,15 @@ done
 # Each scene at three moments of its interval through the whole pass chain, 640x360, in
 # one run that builds the passes once; then the emblem scene, which the timeline never
 # shows, at three of its own times.
-scenes=(forestmountains:7:20:29.5 forestinside:36:50:64 branch:70:80:91 mountains:96:108:121
-        greetings:125.2:129.8:133.5 flowers:145.3:147.6:150)
+# The moments are this script's choice, three in each of the first six intervals (one
+# per scene); the file names take the scene's file name from the program's scene table.
+moments=("7 20 29.5" "36 50 64" "70 80 91" "96 108 121" "125.2 129.8 133.5" "145.3 147.6 150")
+mapfile -t sceneFiles < <("$build/lumenfalls-capture" --list-scenes | cut -f3)
 stills=()
 files=()
-for entry in "${scenes[@]}"; do
-  IFS=: read -r name first second third <<< "$entry"
-  for moment in "$first" "$second" "$third"; do
+for k in 0 1 2 3 4 5; do
+  name=${sceneFiles[$k]}
+  for moment in ${moments[$k]}; do
     stills+=(--frame "$moment" --png "$docs/scene-$name-$moment.png")
     files+=("docs/scene-$name-$moment.png")
   done
@@ -65,8 +67,8 @@ echo "docs/greeting-emblems.png"
 frames=$work/frames
 mkdir "$frames"
 moments=(12 45 80 105 135 147.5 153 159 165 178)
-names=("Forest Mountains" "Forest Inside" "Branch" "Mountains" "Greetings" "Flowers"
-       "Forest Mountains II" "Forest Inside II" "Branch II" "Mountains II")
+# The labels are the Scene box names, read from the program's own scene table.
+mapfile -t names < <("$build/lumenfalls-capture" --list-scenes | cut -f4)
 arguments=()
 for k in 0 1 2 3 4 5 6 7 9; do
   arguments+=(--frame "${moments[$k]}" --png "$frames/$k.png")
