@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/constants.h"
+
 enum CaptureMode {
     CaptureVideo,      // --out FILE.mkv or FILE.mp4: one video file through ffmpeg
     CaptureFolder,     // --out FOLDER: numbered PNG frames and soundtrack.wav
@@ -22,7 +24,7 @@ struct CaptureOptions {
     int height = 720;               // pixels
     int fps = 60;                   // frames per second of demo time
     double from = 0.0;              // seconds of demo time: the first frame's time
-    double to = 188.0;              // seconds: the span ends before this time
+    double to = DemoLength;         // seconds: the span ends before this time
     bool spanGiven = false;         // --from or --to was given
     int fsaa = 36;                  // anti-aliasing samples: 1, 4, 9, 16, 25 or 36
     int sfxSize = 512;              // texels along each edge of the music render texture
