@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # Renders the soundtrack headless, prints its measurements (tools/musicstats.py) and
 # remakes docs/spectrogram.png with sox.
-# Usage: tools/music-report.sh [--wav SONG.wav] [BUILD_DIR]   (default build/linux)
-#   --wav SONG.wav  measure an existing render instead of rendering the song again
+# Usage: tools/music-report.sh [--wav SONG.wav | --from S --to S] [BUILD_DIR]   (default build/linux)
+#   --wav SONG.wav   measure an existing render of the whole song instead of rendering it
+#   --from S --to S  render and measure only the span from S to S seconds (the blocks that
+#                    cover it, a minute or two on llvmpipe), into BUILD_DIR/part.wav; the
+#                    spectrogram of the whole song is left as it is
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-wav=""
-if [ "${1:-}" = --wav ]; then
-  [ $# -ge 2 ] || { echo "music-report: --wav needs a file" >&2; exit 2; }
-  wav=$2
-  shift 2
+wav="" from="" to=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --wav|--from|--to)
+      [ $# -ge 2 ] || { echo "music-report: $1 needs a value" >&2; exit 2; }
+      case $1 in --wav) wav=$2 ;; --from) from=$2 ;; --to) to=$2 ;; esac
+      shift 2 ;;
+    -*) echo "music-report: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+if [ -n "$from$to" ] && { [ -z "$from" ] || [ -z "$to" ] || [ -n "$wav" ]; }; then
+  echo "music-report: give --from and --to together, and not with --wav" >&2
+  exit 2
 fi
 build=${1:-$top/build/linux}
 
@@ -18,11 +30,17 @@ command -v sox > /dev/null || { echo "music-report: sox is missing; run tools/se
 if [ -z "$wav" ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DLUMENFALLS_TESTS=OFF > /dev/null
   cmake --build "$build" --target lumenfalls-capture > /dev/null
-  wav=$build/song.wav
+  span=()
+  if [ -n "$from" ]; then
+    wav=$build/part.wav
+    span=(--from "$from" --to "$to")
+  else
+    wav=$build/song.wav
+  fi
   # The capture's log is kept beside the song; its last line tells the render time.
-  log=$build/song-capture.log
+  log=${wav%.wav}-capture.log
   if ! SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$build/lumenfalls-capture" \
-       --audio-only "$wav" > "$log" 2>&1; then
+       --audio-only "$wav" "${span[@]}" > "$log" 2>&1; then
     tail -n 20 "$log" >&2
     echo "music-report: the render failed; its log is $log" >&2
     exit 1
@@ -32,8 +50,12 @@ fi
 [ -f "$wav" ] || { echo "music-report: $wav does not exist" >&2; exit 1; }
 
 echo
-python3 "$top/tools/musicstats.py" "$wav" "$top/data/score.txt"
+python3 "$top/tools/musicstats.py" --start "${from:-0}" "$wav" "$top/data/score.txt"
 echo
+if [ -n "$from" ]; then
+  echo "span: $wav ($from to $to s)"
+  exit 0
+fi
 sox "$wav" -n spectrogram -o "$top/docs/spectrogram.png" -x 1200 -y 400 \
   -t "Lumenfalls soundtrack" -c "$(basename "$wav")"
 echo "song: $wav"

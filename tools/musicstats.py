@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 # Measures a rendered soundtrack: level per section of the arrangement, samples at or near
-# full scale (where overshoot folds back), the silence after the song, and how many synth
-# notes of the score lie in F minor. Usage: musicstats.py SONG.wav [data/score.txt]
+# full scale (where overshoot folds back), the silence after the song, how many synth notes
+# of the score lie in F minor and its closely related keys, and, every ten seconds, the
+# lowest note and partial the score sounds and the share of the sound's energy from 20 to
+# 130 Hz.
+# Usage: musicstats.py [--start SECONDS] SONG.wav [data/score.txt]
+#   --start  the song time of the file's first frame, for a span rendered with --from
 
 import math
 import os
@@ -31,6 +35,26 @@ SECTIONS = [
 # F natural minor as pitch classes, C being 0: F G Ab Bb C Db Eb.
 NAMES = ["C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"]
 F_MINOR = {5, 7, 8, 10, 0, 1, 3}
+# F minor and the keys one accidental away: Ab major (the relative), C minor and Eb major,
+# Bb minor and Db major. A minor key also counts its raised seventh (the leading tone of
+# its dominant chord). Relative keys share their notes, so three sets cover all six.
+RELATED_KEYS = [
+    ("F minor / Ab major",  F_MINOR | {4}),             # + E
+    ("Bb minor / Db major", {10, 0, 1, 3, 5, 6, 8, 9}),  # + A
+    ("C minor / Eb major",  {0, 2, 3, 5, 7, 8, 10, 11}),  # + B
+]
+
+# The lowest partial of each instrument as a multiple of the note's frequency, read from
+# its recipe; the others sound their note as the lowest partial.
+LOWEST_PARTIAL = {
+    101: .2495,   # three additive banks at .5, .505 and .2495 times the note
+    117: .496,    # operator 4 at half the frequency is heard; the voice at .992 f
+    64:  .4965,   # operator 1 at half the frequency, on the voice at .993 f
+    59:  .5,      # operator 1 at half the frequency
+    109: .51,     # a triangle at .51 times the frequency
+}
+WINDOW = 10.0                     # seconds per row of the low-register table
+LOW_BAND = 130.0                  # Hz: the top of the bass register measured in the sound
 
 
 class StatsError(Exception):
@@ -100,15 +124,28 @@ def channel_levels(channel):
     return dbfs(peak), dbfs(rms), full, near
 
 
-def synth_notes(score):
-    """Every synth note as it sounds: (song beat of its start, pitch after transposition)."""
+class Note:
+    """A synth note as the arrangement plays it."""
+    def __init__(self, track, instrument, on, off, pitch, sound_on, sound_off):
+        self.track, self.instrument = track, instrument
+        self.on, self.off = on, off                    # song beats, as written
+        self.pitch = pitch                             # semitones above C1, transposed
+        self.sound_on, self.sound_off = sound_on, sound_off   # seconds, pre-roll to release
+
+
+def synth_notes(score, tempo):
+    """Every synth note of the arrangement, in the order of the score."""
     tracks, patterns = score["tracks"], score["patterns"]
     notes = []
     for (track, start, _end, pattern, transposition), _ in score["arrangement"]:
-        if tracks[track][0][0] == DRUM_INSTRUMENT:
+        (instrument, _gain, release, preroll, _glide), _ = tracks[track]
+        if instrument == DRUM_INSTRUMENT:
             continue
         for note in patterns[pattern]:
-            notes.append((start + float(note[0]), note[2] + transposition))
+            on, off = start + float(note[0]), start + float(note[1])
+            notes.append(Note(track, instrument, on, off, note[2] + transposition,
+                              beat_to_seconds(tempo, on - float(preroll)),
+                              beat_to_seconds(tempo, off + float(release))))
     return notes
 
 
@@ -120,7 +157,67 @@ def format_level(value):
     return f"{value:7.1f}" if value != -math.inf else "   -inf"
 
 
-def report(wav_path, score_path):
+def frequency(pitch):
+    return 32.7 * 2 ** (pitch / 12)
+
+
+def note_name(pitch):
+    """C1 is pitch 0; a fractional pitch is named after its nearest note."""
+    nearest = round(pitch)
+    return f"{NAMES[nearest % 12]}{nearest // 12 + 1}"
+
+
+def in_related_keys(notes):
+    """How many notes fit the related key that fits most of their bar (a beat of the score)."""
+    bars = {}
+    for note in notes:
+        bars.setdefault(math.floor(note.on), []).append(note.pitch % 12)
+    return sum(max(sum(1 for p in classes if p in scale) for _, scale in RELATED_KEYS)
+               for classes in bars.values())
+
+
+def biquad(kind, corner, q):
+    """Coefficients (b0, b1, b2, a1, a2) of a second-order low- or high-pass, a0 being 1."""
+    w = 2 * math.pi * corner / RATE
+    alpha, cos = math.sin(w) / (2 * q), math.cos(w)
+    gain = (1 - cos) / 2 if kind == "low" else (1 + cos) / 2
+    middle = 1 - cos if kind == "low" else -(1 + cos)
+    return tuple(c / (1 + alpha) for c in (gain, middle, gain, -2 * cos, 1 - alpha))
+
+
+def low_band_energy(samples, frames, first_time):
+    """Per window of WINDOW seconds: the energy of the mono sum above 20 Hz, and of the band
+    from 20 Hz to LOW_BAND. The drums' noise is not centred on 0, so a boom also moves the
+    signal's mean: a second-order high-pass at 20 Hz leaves that inaudible part out, and a
+    fourth-order Butterworth low-pass (two biquads) then keeps the bass register."""
+    (h0, h1, h2, g1, g2) = biquad("high", 20.0, 0.7071068)
+    (b0, b1, b2, a1, a2) = biquad("low", LOW_BAND, 0.5411961)
+    (c0, c1, c2, d1, d2) = biquad("low", LOW_BAND, 1.3065630)
+    x1 = x2 = u1 = u2 = y1 = y2 = z1 = z2 = 0.0
+    totals, lows = {}, {}
+    left, right = samples[0:2 * frames:2], samples[1:2 * frames:2]
+    per_window = round(WINDOW * RATE)
+    offset = round(first_time * RATE)
+    start = 0
+    while start < frames:
+        # The file's frames up to the next boundary of the song's ten-second grid.
+        window = (offset + start) // per_window
+        end = min(frames, (window + 1) * per_window - offset)
+        total = low = 0.0
+        for l, r in zip(left[start:end], right[start:end]):
+            x = 0.5 * (l + r)
+            u = h0 * x + h1 * x1 + h2 * x2 - g1 * u1 - g2 * u2
+            y = b0 * u + b1 * u1 + b2 * u2 - a1 * y1 - a2 * y2
+            z = c0 * y + c1 * y1 + c2 * y2 - d1 * z1 - d2 * z2
+            x2, x1, u2, u1, y2, y1, z2, z1 = x1, x, u1, u, y1, y, z1, z
+            total += u * u
+            low += z * z
+        totals[window], lows[window] = total, low
+        start = end
+    return {w: (totals[w], lows[w]) for w in totals}
+
+
+def report(wav_path, score_path, first_time=0.0):
     try:
         score = packscore.parse_score(score_path)
         tempo = read_tempo(score)
@@ -129,35 +226,42 @@ def report(wav_path, score_path):
     samples = read_wav(wav_path)
     frames = len(samples) // 2
     length = frames / RATE
-    # Sample frame k holds the song a few milliseconds after k/44100 s (half a render
-    # block's row); sections are long enough for that lead not to matter.
-    end_frame = min(frames, math.floor(SONG_END * RATE) + 1)   # the last frame of the song, + 1
-    notes = synth_notes(score)
+    # Frame k of the file is the song at first_time + k/44100 s (and a few milliseconds,
+    # half a render block's row); sections are long enough for that lead not to matter.
+    def frame_at(seconds):
+        return min(frames, max(0, math.ceil((seconds - first_time) * RATE)))
+    end_frame = frame_at(SONG_END + 1 / RATE)    # the last frame of the song, + 1
+    notes = synth_notes(score, tempo)
 
     rows = []
     for name, first, last in SECTIONS:
         start = beat_to_seconds(tempo, first)
         end = beat_to_seconds(tempo, last) if last is not None else SONG_END
         span = f"{first}-{last if last is not None else ''}"
-        rows.append((name, span, start, end, [p for b, p in notes if in_range(b, first, last)]))
-    rows.append(("song", "", 0.0, SONG_END, [p for _, p in notes]))
+        rows.append((name, span, start, end, [n for n in notes if in_range(n.on, first, last)]))
+    rows.append(("song", "", 0.0, SONG_END, notes))
 
-    print(f"{wav_path}: {frames} sample frames, {length:.3f} s; levels in dBFS "
-          f"(20 log10 of |sample|/32768)")
+    print(f"{wav_path}: {frames} sample frames, {length:.3f} s from {first_time:.3f} s; "
+          f"levels in dBFS (20 log10 of |sample|/32768)")
     header = (f"{'section':<8}{'beats':>7}{'seconds':>17}{'peak L':>9}{'peak R':>8}"
-              f"{'RMS L':>8}{'RMS R':>8}{'full scale':>12}{'near full':>11}{'in F minor':>16}")
+              f"{'RMS L':>8}{'RMS R':>8}{'full scale':>12}{'near full':>11}{'in F minor':>16}"
+              f"{'related':>9}")
     print(header)
     print("-" * len(header))
-    for name, span, start, end, pitches in rows:
+    for name, span, start, end, section_notes in rows:
         # The frames whose time lies in [start, end).
-        first_frame = min(frames, math.ceil(start * RATE))
-        last_frame = min(frames, math.ceil(end * RATE), end_frame)
+        first_frame = frame_at(start)
+        last_frame = min(frame_at(end), end_frame)
         window = samples[2 * first_frame:2 * last_frame]
         levels = [channel_levels(window[0::2]), channel_levels(window[1::2])]
-        seconds = f"{start:7.2f}-{min(end, length):7.2f}" if first_frame < frames else \
-            f"{start:7.2f}- absent"
+        covered = first_frame < last_frame
+        # A span rendered with --from may hold a section only in part: show what is measured.
+        if covered:
+            start = max(start, first_time + first_frame / RATE)
+            end = min(end, first_time + last_frame / RATE)
+        seconds = f"{start:7.2f}-{end:7.2f}"
         line = f"{name:<8}{span:>7}{seconds:>17}"
-        if levels[0] is None:
+        if not covered or levels[0] is None:
             line += f"{'(not in the file)':>38}{'':>23}"
         else:
             count = len(window)
@@ -169,29 +273,71 @@ def report(wav_path, score_path):
                 line += f"{100 * full / count:>11.4f}%{100 * near / count:>10.4f}%"
             else:
                 line += f"{full:>12}{near:>11}"
-        keyed = sum(1 for p in pitches if p % 12 in F_MINOR)
-        if pitches:
-            line += f"{keyed:>7}/{len(pitches):<4}{100 * keyed / len(pitches):5.1f}%"
+        if section_notes:
+            keyed = sum(1 for n in section_notes if n.pitch % 12 in F_MINOR)
+            related = in_related_keys(section_notes)
+            line += (f"{keyed:>7}/{len(section_notes):<4}{100 * keyed / len(section_notes):5.1f}%"
+                     f"{100 * related / len(section_notes):8.1f}%")
         print(line)
 
     print()
-    count = 2 * end_frame
+    count = 2 * max(0, end_frame)
     print(f"full scale: samples at +32767 or -32768; near full: the 256 codes at either end, "
           f"where overshoot folds back (song row: share of its {count} samples)")
-    outside = {}
-    for _, pitch in notes:
-        if pitch % 12 not in F_MINOR:
-            outside[NAMES[pitch % 12]] = outside.get(NAMES[pitch % 12], 0) + 1
+    outside, unrelated = {}, {}
+    for note in notes:
+        if note.pitch % 12 not in F_MINOR:
+            outside[NAMES[note.pitch % 12]] = outside.get(NAMES[note.pitch % 12], 0) + 1
     listed = ", ".join(f"{name} {n}" for name, n in sorted(outside.items(), key=lambda i: -i[1]))
     print(f"in F minor: synth notes of the arrangement (after transposition, by start) whose "
           f"pitch class is F G Ab Bb C Db Eb; outside: {listed or 'none'}")
-    print(silence_verdict(samples, frames, length))
+    print(f"related: synth notes that fit, bar by bar, the closely related key that fits most "
+          f"of their bar: " + "; ".join(name for name, _ in RELATED_KEYS) +
+          " (minor keys with their leading tone)")
+    print()
+    print_low_register(notes, samples, frames, first_time)
+    print()
+    print(silence_verdict(samples, frames, length, first_time))
 
 
-def silence_verdict(samples, frames, length):
-    first = math.floor(SONG_END * RATE) + 1     # the first frame wholly after the song
+def print_low_register(notes, samples, frames, first_time):
+    energy = low_band_energy(samples, frames, first_time)
+    header = (f"{'seconds':>11}{'lowest note':>14}{'track':>7}{'lowest partial':>22}{'track':>7}"
+              f"{'20-' + str(round(LOW_BAND)) + ' Hz':>14}")
+    print(header)
+    print("-" * len(header))
+    for index in range(math.ceil(SONG_END / WINDOW)):
+        start, end = index * WINDOW, min((index + 1) * WINDOW, SONG_END)
+        sounding = [n for n in notes if n.sound_on < end and n.sound_off > start]
+        line = f"{start:5.0f}-{end:5.0f}"
+        if sounding:
+            lowest = min(sounding, key=lambda n: n.pitch)
+            deepest = min(sounding, key=lambda n: n.pitch + 12 * math.log2(
+                LOWEST_PARTIAL.get(n.instrument, 1.0)))
+            partial = deepest.pitch + 12 * math.log2(LOWEST_PARTIAL.get(deepest.instrument, 1.0))
+            line += (f"{note_name(lowest.pitch):>7}{frequency(lowest.pitch):6.0f} Hz"
+                     f"{lowest.track:>7}{note_name(partial):>13}{frequency(partial):6.0f} Hz"
+                     f"{deepest.track:>7}")
+        else:
+            line += f"{'(no synth note)':>14}{'':>36}"
+        total, low = energy.get(index, (0.0, 0.0))
+        # A window the file covers only in part is measured over that part.
+        line += f"{10 * math.log10(low / total):11.1f} dB" if total > 0 and low > 0 else \
+            f"{'-':>14}"
+        print(line)
+    print(f"lowest note: the lowest synth note sounding in the ten seconds (pre-roll to the "
+          f"end of its release); lowest partial: the lowest frequency an instrument makes of "
+          f"its notes (half or a quarter of the note for the pads and basses 101, 117, 64, "
+          f"59 and 109); 20-{round(LOW_BAND)} Hz: the share of the mono sum's energy above "
+          f"20 Hz that lies below {round(LOW_BAND)} Hz, in dB")
+
+
+def silence_verdict(samples, frames, length, first_time):
+    # The first frame wholly after the song.
+    first = max(0, math.floor((SONG_END - first_time) * RATE) + 1)
     if first >= frames:
-        return (f"after {SONG_END} s: nothing to check, the file ends at {length:.3f} s")
+        return (f"after {SONG_END} s: nothing to check, the file ends at "
+                f"{first_time + length:.3f} s")
     tail = samples[2 * first:]
     minus_one, zero = tail.count(-1), tail.count(0)
     others = len(tail) - minus_one - zero
@@ -208,13 +354,22 @@ def silence_verdict(samples, frames, length):
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
-        print("usage: musicstats.py SONG.wav [data/score.txt]", file=sys.stderr)
+    args = argv[1:]
+    first_time = 0.0
+    if args[:1] == ["--start"]:
+        try:
+            first_time = float(args[1])
+        except (IndexError, ValueError):
+            args = []
+        else:
+            args = args[2:]
+    if len(args) not in (1, 2) or first_time < 0:
+        print("usage: musicstats.py [--start SECONDS] SONG.wav [data/score.txt]", file=sys.stderr)
         return 2
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    score_path = argv[2] if len(argv) == 3 else os.path.join(top, "data", "score.txt")
+    score_path = args[1] if len(args) == 2 else os.path.join(top, "data", "score.txt")
     try:
-        report(argv[1], score_path)
+        report(args[0], score_path, first_time)
     except StatsError as error:
         print(f"musicstats: {error}", file=sys.stderr)
         return 1
