@@ -67,6 +67,9 @@ void platformCreateSettingsControl(PlatformInstance instance, const SettingsCont
         memset(&windowClass, 0, sizeof windowClass);
         windowClass.lpfnWndProc = settingsWindowMessage;
         windowClass.hInstance = module;
+        // Without a brush the default erase paints nothing and the controls stand on
+        // whatever the screen held; the button face is the system's dialog colour.
+        windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = "Settings";
         RegisterClassA(&windowClass);
         // Created hidden: it is shown once all its controls are in place.
