@@ -25,6 +25,7 @@
 #include "offline/files.h"
 #include "offline/headless.h"
 #include "offline/options.h"
+#include "offline/output.h"
 #include "offline/picture.h"
 #include "offline/progress.h"
 #include "offline/readback.h"
@@ -33,10 +34,11 @@
 #include "timeline/scenes.h"
 
 static const char *const usage =
-    "usage: lumenfalls-capture --out FILE.mkv|FILE.mp4|FOLDER [--size WxH] [--fps N]\n"
+    "usage: lumenfalls-capture --out FILE.mkv|FILE.mp4|FOLDER|- [--container mkv|mp4]\n"
+    "                          [--size WxH] [--fps N]\n"
     "                          [--from T|SCENE] [--to T|SCENE] [--fsaa N] [--sfx-size N]\n"
     "                          [--mute] [--debug-display]\n"
-    "       lumenfalls-capture --audio-only FILE.wav [--from T|SCENE] [--to T|SCENE]\n"
+    "       lumenfalls-capture --audio-only FILE.wav|- [--from T|SCENE] [--to T|SCENE]\n"
     "                          [--sfx-size N] [--mute]\n"
     "       lumenfalls-capture --png FILE.png --frame T [--png FILE.png --frame T ...]\n"
     "                          [--size WxH] [--fsaa N] [--debug-display]\n"
@@ -48,10 +50,14 @@ static const char *const usage =
     "       lumenfalls-capture --list-scenes\n"
     "  --out FILE.mkv       a video: H.264 with the soundtrack in FLAC (.mkv) or AAC (.mp4),\n"
     "                       made by ffmpeg\n"
+    "  --out -              the video on standard output, as Matroska unless --container mp4\n"
+    "                       (fragmented), e.g. | ffplay -; so too a named pipe or a device\n"
+    "  --container mkv|mp4  the video's container where the name has no extension\n"
     "  --out FOLDER         numbered frames frame000000.png, ... and soundtrack.wav, which is\n"
     "                       written last\n"
     "  --audio-only FILE    the soundtrack as a 44.1 kHz 16-bit stereo WAV file: the whole\n"
-    "                       rendered song, or the span of --from and --to\n"
+    "                       rendered song, or the span of --from and --to; - writes it to\n"
+    "                       standard output, e.g. | sox -t wav - -d\n"
     "  --png FILE --frame T one picture of the demo at time T seconds; the n-th --frame goes\n"
     "                       to the n-th --png, and the passes are built once for all\n"
     "  --program emblem     the emblem scene, which the demo never shows, at its time --time T\n"
@@ -74,7 +80,10 @@ static const char *const usage =
     "  --mute               the soundtrack is silence, as in the muted demo\n"
     "  --debug-display      the frames show the debug display, as after the Enter key\n"
     "  --no-overlap         read each frame back before rendering the next (for measuring)\n"
-    "  --list-scenes        print the scene table: index, start (s), scene file, Scene box name\n";
+    "  --list-scenes        print the scene table: index, start (s), scene file, Scene box name\n"
+    "A file is written under a temporary name and renamed when complete (through a symbolic\n"
+    "link, the file it leads to); a named pipe, a device or a socket is written directly; - is\n"
+    "standard output (--png - too), and then every text of the program goes to standard error.\n";
 
 static volatile sig_atomic_t interrupted = 0;
 
@@ -91,19 +100,16 @@ static int complain(int code, const char *format, ...) {
     return code;
 }
 
-// The files of a capture in progress, removed unless the capture finishes.
+// The outputs of a capture in progress, opened before the work starts; an unfinished
+// one leaves no temporary file behind.
 struct PendingFiles {
-    std::string video;       // temporary name of the video file
-    std::string soundtrack;  // temporary WAV handed to ffmpeg
+    std::vector<Output> outputs;  // the stills in order, or the one video or WAV
     VideoEncoder encoder;
 };
 
 static void discard(PendingFiles &pending) {
     abortVideoEncoder(pending.encoder);
-    if (!pending.video.empty()) unlink(pending.video.c_str());
-    if (!pending.soundtrack.empty()) unlink(pending.soundtrack.c_str());
-    pending.video.clear();
-    pending.soundtrack.clear();
+    for (Output &output : pending.outputs) discardOutput(output);
 }
 
 // Renders the music blocks that cover span into sampleBuffer (all of them for the
@@ -139,12 +145,13 @@ static void renderEmblemScene(double time, uint32_t target) {
     drawFullscreenQuad();
 }
 
-// Reads the picture in the bound framebuffer back and saves it at path.
-static bool saveStill(const CaptureOptions &options, const char *path, std::string &error) {
+// Reads the picture in the bound framebuffer back and writes it to output.
+static bool saveStill(const CaptureOptions &options, Output &output, std::string &error) {
     FrameReadback readback;
     initFrameReadback(readback, options.width, options.height, false);
     readFrameBack(readback, 0);
-    return savePicture(frameImage(readback, 0), options.width, options.height, path, false, error);
+    return savePicture(frameImage(readback, 0), options.width, options.height, output, false,
+                       error);
 }
 
 // Every frame from + i / fps through the pass chain into target, each handed to the
@@ -167,8 +174,10 @@ static int captureFrames(const CaptureOptions &options, uint32_t target, int fra
         } else {
             char name[32];
             snprintf(name, sizeof name, "/frame%06d.png", frame);
-            written = savePicture(pixels, options.width, options.height,
-                                  (std::string(options.outPath) + name).c_str(), true, error);
+            Output output;
+            written =
+                openOutputUnchecked((options.outPath + std::string(name)).c_str(), output, error) &&
+                savePicture(pixels, options.width, options.height, output, true, error);
         }
         if (pixels) releaseFrame(readback, frame);
         if (written) showProgress(progress, frame + 1);
@@ -180,9 +189,11 @@ static int captureFrames(const CaptureOptions &options, uint32_t target, int fra
         readFrameBack(readback, i);
         // Overlapping, frame i renders while frame i - 1 is written.
         int ready = readback.overlap ? i - 1 : i;
-        if (ready >= 0 && !writeFrame(ready)) return complain(1, "%s", error.c_str());
+        if (ready >= 0 && !writeFrame(ready))
+            return complain(interrupted ? 130 : 1, "%s", error.c_str());
     }
-    if (readback.overlap && !writeFrame(frameCount - 1)) return complain(1, "%s", error.c_str());
+    if (readback.overlap && !writeFrame(frameCount - 1))
+        return complain(interrupted ? 130 : 1, "%s", error.c_str());
     return 0;
 }
 
@@ -201,37 +212,54 @@ static bool sizeFitsGl(const CaptureOptions &options, std::string &error) {
     return false;
 }
 
-static int run(const CaptureOptions &options, PendingFiles &pending, bool terminal) {
+static int run(const CaptureOptions &options, PendingFiles &pending) {
     std::string error, ffmpeg, shaderText;
     const bool stills = options.mode == CaptureStill || options.mode == CaptureLoading ||
                         options.mode == CaptureShader;
-    // Everything that can be checked before the long work is checked first.
-    if (stills) {
-        for (const char *path : options.pngPaths)
-            if (!checkWritable(path, error)) return complain(2, "%s", error.c_str());
-        if (options.mode == CaptureShader && !readTextFile(options.shaderPath, shaderText, error))
-            return complain(2, "%s", error.c_str());
-    } else if (options.mode == CaptureVideo) {
+    // Everything that can be checked before the long work is checked first, and every
+    // stream is opened (a named pipe waits here for its reader, as with a redirection).
+    if (options.mode == CaptureShader && !readTextFile(options.shaderPath, shaderText, error))
+        return complain(2, "%s", error.c_str());
+    if (options.mode == CaptureVideo) {
         ffmpeg = findOnPath("ffmpeg");
         if (ffmpeg.empty())
             return complain(1,
                             "writing a video needs ffmpeg, which is not installed. Install it "
                             "(on Debian and Ubuntu: sudo apt-get install ffmpeg), or write PNG "
                             "frames and a WAV file into a folder with --out FOLDER");
-        int fd = createTempBeside(options.outPath, pending.video);
-        if (fd < 0) return complain(2, "cannot write %s: %s", options.outPath, strerror(errno));
-        close(fd);
-    } else if (options.mode == CaptureFolder) {
+    }
+    if (options.mode == CaptureFolder) {
         // A missing folder is made only once the size is known to fit: its parent must
         // take new files until then.
         struct stat info;
         bool exists = stat(options.outPath, &info) == 0;
         if (!(exists ? prepareFolder(options.outPath, error)
-                     : checkWritable(options.outPath, error)))
+                     : checkFileBeside(options.outPath, error)))
             return complain(2, "%s", error.c_str());
-    } else if (!checkWritable(options.outPath, error)) {
-        return complain(2, "%s", error.c_str());
+    } else {
+        std::vector<const char *> names = options.pngPaths;
+        if (!stills) names = {options.outPath};
+        pending.outputs.resize(names.size());
+        for (size_t i = 0; i < names.size(); i++)
+            if (!openOutput(names[i], pending.outputs[i], error))
+                return interrupted ? complain(130, "interrupted while opening %s",
+                                              outputLabel(names[i]).c_str())
+                                   : complain(2, "%s", error.c_str());
+        // ffmpeg writes a video file by name: under this temporary one.
+        if (options.mode == CaptureVideo && !reserveTempFile(pending.outputs[0], error))
+            return complain(2, "%s", error.c_str());
     }
+    // Whenever standard output carries data, every text goes to standard error.
+    bool toStandardOutput = false;
+    for (const Output &output : pending.outputs) toStandardOutput |= output.standard;
+    if (toStandardOutput && !divertTextToStandardError(error))
+        return complain(interrupted ? 130 : 1, "%s", error.c_str());
+    // On a terminal the progress bars replace the log's lines (shader logs, block lines);
+    // the loading screen and shader pictures report their draw times there instead.
+    bool terminal = isatty(STDERR_FILENO);
+    bool report = options.mode == CaptureLoading || options.mode == CaptureShader;
+    if (terminal && !report && isatty(STDOUT_FILENO) && !freopen("/dev/null", "w", stdout))
+        terminal = false;
 
     if (const char *problem = openHeadlessGlContext("lumenfalls-capture"))
         return complain(1, "%s", problem);
@@ -248,10 +276,12 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
         if (!createPictureFramebuffer(options.width, options.height))
             return complain(1, "cannot render into an RGBA8 framebuffer of %dx%d pixels",
                             options.width, options.height);
-        if (!drawPicture(options, shaderText, error)) return complain(1, "%s", error.c_str());
-        if (!saveStill(options, options.outPath, error)) return complain(1, "%s", error.c_str());
-        // With the draw times, on standard output.
-        printf("wrote %s\n", options.outPath);
+        if (!drawPicture(options, shaderText, error))
+            return complain(interrupted ? 130 : 1, "%s", error.c_str());
+        if (!saveStill(options, pending.outputs[0], error))
+            return complain(interrupted ? 130 : 1, "%s", error.c_str());
+        // With the draw times, on standard output (standard error when it carries the picture).
+        printf("wrote %s\n", outputLabel(options.outPath).c_str());
         return 0;
     }
 
@@ -269,17 +299,17 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
         if (blocks < 0) return complain(130, "interrupted while rendering the soundtrack");
         span.frameCount = std::min<int64_t>(span.frameCount, totalFrames - span.firstFrame);
         if (options.mode == CaptureAudioOnly) {
-            if (!writeWavFile(options.outPath, sampleBuffer + 2 * span.firstFrame, span.frameCount,
-                              error))
-                return complain(1, "%s", error.c_str());
+            if (!writeWav(pending.outputs[0], sampleBuffer + 2 * span.firstFrame, span.frameCount,
+                          error))
+                return complain(interrupted ? 130 : 1, "%s", error.c_str());
             // The factor compares the music rendered (whole blocks) with the time it took.
             double seconds = progressSeconds(timer), audio = (double)span.frameCount / SampleRate;
             double rendered = (double)blocks * demoSettings.sfxBlockSize / SampleRate;
             fprintf(stderr,
                     "lumenfalls-capture: wrote %s: %lld sample frames (%.3f s of audio) "
                     "in %.1f s, %.2f x real time (%d blocks, %.3f s of music rendered)\n",
-                    options.outPath, (long long)span.frameCount, audio, seconds, rendered / seconds,
-                    blocks, rendered);
+                    outputLabel(options.outPath).c_str(), (long long)span.frameCount, audio,
+                    seconds, rendered / seconds, blocks, rendered);
             return 0;
         }
     }
@@ -302,43 +332,39 @@ static int run(const CaptureOptions &options, PendingFiles &pending, bool termin
                 renderEmblemScene(options.stillTimes[i], target);
             else
                 renderFrame(options.stillTimes[i], target, options.debugDisplay);
-            if (!saveStill(options, options.pngPaths[i], error))
-                return complain(1, "%s", error.c_str());
-            fprintf(stderr, "lumenfalls-capture: wrote %s\n", options.pngPaths[i]);
+            if (!saveStill(options, pending.outputs[i], error))
+                return complain(interrupted ? 130 : 1, "%s", error.c_str());
+            fprintf(stderr, "lumenfalls-capture: wrote %s\n",
+                    outputLabel(options.pngPaths[i]).c_str());
         }
         return 0;
     }
 
     const int16_t *soundtrack = sampleBuffer + 2 * span.firstFrame;
-    if (options.mode == CaptureVideo) {
-        int fd = createTempBeside(options.outPath, pending.soundtrack);
-        if (fd < 0 || !writeWavToDescriptor(fd, soundtrack, span.frameCount))
-            return complain(1, "cannot write the soundtrack beside %s: %s", options.outPath,
-                            strerror(errno));
-        if (!startVideoEncoder(pending.encoder, ffmpeg, options.outPath, pending.video.c_str(),
-                               pending.soundtrack.c_str(), options.width, options.height,
-                               options.fps, error))
-            return complain(1, "%s", error.c_str());
-    }
+    if (options.mode == CaptureVideo &&
+        !startVideoEncoder(pending.encoder, ffmpeg, options.container, pending.outputs[0],
+                           soundtrack, span.frameCount, options.width, options.height, options.fps,
+                           error))
+        return complain(interrupted ? 130 : 1, "%s", error.c_str());
     CaptureProgress timer;
     startProgress(timer, "", 0, false);
     if (int code = captureFrames(options, target, frameCount, pending, terminal)) return code;
     if (options.mode == CaptureVideo) {
-        if (!finishVideoEncoder(pending.encoder, error)) return complain(1, "%s", error.c_str());
-        if (!moveIntoPlace(pending.video, options.outPath))
-            return complain(1, "cannot write %s: %s", options.outPath, strerror(errno));
-        pending.video.clear();
+        if (!finishVideoEncoder(pending.encoder, error) || !finishOutput(pending.outputs[0], error))
+            return complain(interrupted ? 130 : 1, "%s", error.c_str());
     } else {
         std::string wavPath = std::string(options.outPath) + "/soundtrack.wav";
-        if (!writeWavFile(wavPath.c_str(), soundtrack, span.frameCount, error))
-            return complain(1, "%s", error.c_str());
+        Output soundtrackFile;
+        if (!openOutputUnchecked(wavPath.c_str(), soundtrackFile, error) ||
+            !writeWav(soundtrackFile, soundtrack, span.frameCount, error))
+            return complain(interrupted ? 130 : 1, "%s", error.c_str());
     }
     double seconds = progressSeconds(timer);
     fprintf(stderr,
             "lumenfalls-capture: wrote %s: %d frames of %dx%d from %.3f s (%.3f s of "
             "demo) in %.1f s, %.2f frames per second\n",
-            options.outPath, frameCount, options.width, options.height, options.from,
-            (double)frameCount / options.fps, seconds, frameCount / seconds);
+            outputLabel(options.outPath).c_str(), frameCount, options.width, options.height,
+            options.from, (double)frameCount / options.fps, seconds, frameCount / seconds);
     return 0;
 }
 
@@ -373,12 +399,6 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    // On a terminal the progress bars replace the log's lines (shader logs, block lines);
-    // the loading screen and shader pictures report their draw times there instead.
-    bool terminal = isatty(STDERR_FILENO);
-    bool report = options.mode == CaptureLoading || options.mode == CaptureShader;
-    if (terminal && !report && isatty(STDOUT_FILENO) && !freopen("/dev/null", "w", stdout))
-        terminal = false;
     // A stopped ffmpeg shows as a failed write, not as the end of this process.
     signal(SIGPIPE, SIG_IGN);
     struct sigaction action = {};
@@ -386,9 +406,10 @@ int main(int argc, char **argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    stopWritesOnInterrupt(&interrupted);
 
     PendingFiles pending;
-    int code = run(options, pending, terminal);
+    int code = run(options, pending);
     discard(pending);
     return code;
 }

@@ -1,63 +1,28 @@
-// Temporary names, WAV files and PNG pictures of the offline program.
+// WAV and PNG files of the offline program, and the folder of a frame capture. The PNG
+// encoder is our own (zlib does the compression): every byte of a picture is written
+// through offline/output.h like any other output.
 #include "offline/files.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "base/constants.h"
-
-int createTempBeside(const char *path, std::string &tempPath) {
-    std::string text = path;
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    size_t slash = text.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : text.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? text : text.substr(slash + 1);
-    tempPath = folder + "." + base + ".XXXXXX";
-    std::vector<char> name(tempPath.begin(), tempPath.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    tempPath = name.data();
-    return fd;
-}
-
-// The mode a newly created file gets under the process's umask; mkstemp makes 0600.
-static mode_t newFileMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool moveIntoPlace(const std::string &tempPath, const char *path) {
-    return chmod(tempPath.c_str(), newFileMode()) == 0 && rename(tempPath.c_str(), path) == 0;
-}
-
-bool writeAllBytes(int fd, const void *data, size_t bytes) {
-    const char *next = (const char *)data;
-    while (bytes > 0) {
-        ssize_t written = write(fd, next, bytes);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        next += written;
-        bytes -= (size_t)written;
-    }
-    return true;
-}
 
 static void putLittleEndian(unsigned char *place, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; i++) place[i] = (unsigned char)(value >> (8 * i));
 }
 
-// A canonical 44-byte RIFF header, then the interleaved samples as they are in memory
-// (little-endian on every machine the demo runs on).
-bool writeWavToDescriptor(int fd, const int16_t *samples, int64_t frames) {
+static void putBigEndian(unsigned char *place, uint32_t value) {
+    for (int i = 0; i < 4; i++) place[i] = (unsigned char)(value >> (24 - 8 * i));
+}
+
+void wavHeader(int64_t frames, unsigned char header[44]) {
     uint32_t dataBytes = (uint32_t)(frames * 4);
-    unsigned char header[44];
     memcpy(header, "RIFF", 4);
     putLittleEndian(header + 4, 36 + dataBytes, 4);
     memcpy(header + 8, "WAVEfmt ", 8);
@@ -70,59 +35,138 @@ bool writeWavToDescriptor(int fd, const int16_t *samples, int64_t frames) {
     putLittleEndian(header + 34, 16, 2);              // bits per sample
     memcpy(header + 36, "data", 4);
     putLittleEndian(header + 40, dataBytes, 4);
-    bool written =
-        writeAllBytes(fd, header, sizeof header) && writeAllBytes(fd, samples, dataBytes);
-    int savedErrno = errno;
-    bool closed = close(fd) == 0;
-    if (!written) errno = savedErrno;
-    return written && closed;
 }
 
-bool writeWavFile(const char *path, const int16_t *samples, int64_t frames, std::string &error) {
-    std::string tempPath;
-    int fd = createTempBeside(path, tempPath);
-    if (fd < 0 || !writeWavToDescriptor(fd, samples, frames) || !moveIntoPlace(tempPath, path)) {
-        error = std::string("cannot write ") + path + ": " + strerror(errno);
-        if (fd >= 0) unlink(tempPath.c_str());
-        return false;
+// The samples follow the header as they are in memory (little-endian on every machine
+// the demo runs on).
+bool writeWav(Output &output, const int16_t *samples, int64_t frames, std::string &error) {
+    unsigned char header[44];
+    wavHeader(frames, header);
+    if (writeOutput(output, header, sizeof header, error) &&
+        writeOutput(output, samples, (size_t)frames * 4, error) && finishOutput(output, error))
+        return true;
+    discardOutput(output);
+    return false;
+}
+
+// One PNG chunk: its length, type, data and the CRC of type and data.
+static void appendChunk(std::vector<uint8_t> &png, const char *type, const uint8_t *data,
+                        size_t bytes) {
+    size_t start = png.size();
+    png.resize(start + 12 + bytes);
+    putBigEndian(&png[start], (uint32_t)bytes);
+    memcpy(&png[start + 4], type, 4);
+    if (bytes) memcpy(&png[start + 8], data, bytes);
+    uLong crc = crc32(crc32(0, Z_NULL, 0), &png[start + 4], (uInt)(bytes + 4));
+    putBigEndian(&png[start + 8 + bytes], (uint32_t)crc);
+}
+
+static int paethPredictor(int left, int up, int upLeft) {
+    int estimate = left + up - upLeft;
+    int toLeft = abs(estimate - left), toUp = abs(estimate - up), toUpLeft = abs(estimate - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft) return left;
+    return toUp <= toUpLeft ? up : upLeft;
+}
+
+// PNG filter types.
+enum PngFilter { FilterNone, FilterSub, FilterUp, FilterAverage, FilterPaeth };
+
+// Filters one row of RGB bytes with each PNG filter from first to last and keeps, behind
+// its filter type byte, the one whose bytes are smallest taken as signed numbers: the
+// usual heuristic, which lets deflate find more repeats. previous is the row above
+// (zeros for the top row); candidate is scratch space of the row's size.
+static void filterRow(const uint8_t *row, const uint8_t *previous, size_t bytes, uint8_t *out,
+                      uint8_t *candidate, int first, int last) {
+    const size_t pixel = 3;  // bytes per pixel
+    uint64_t bestCost = UINT64_MAX;
+    for (int type = first; type <= last; type++) {
+        uint8_t *to = candidate;
+        size_t i = 0;
+        switch (type) {
+        case FilterNone: memcpy(to, row, bytes); break;
+        case FilterSub:
+            for (; i < pixel; i++) to[i] = row[i];
+            for (; i < bytes; i++) to[i] = (uint8_t)(row[i] - row[i - pixel]);
+            break;
+        case FilterUp:
+            for (; i < bytes; i++) to[i] = (uint8_t)(row[i] - previous[i]);
+            break;
+        case FilterAverage:
+            for (; i < pixel; i++) to[i] = (uint8_t)(row[i] - previous[i] / 2);
+            for (; i < bytes; i++) to[i] = (uint8_t)(row[i] - (row[i - pixel] + previous[i]) / 2);
+            break;
+        default:
+            for (; i < pixel; i++) to[i] = (uint8_t)(row[i] - previous[i]);
+            for (; i < bytes; i++)
+                to[i] = (uint8_t)(row[i] -
+                                  paethPredictor(row[i - pixel], previous[i], previous[i - pixel]));
+        }
+        uint64_t cost = 0;
+        if (first != last)
+            for (i = 0; i < bytes; i++) cost += to[i] < 128 ? to[i] : 256 - to[i];
+        if (cost < bestCost) {
+            bestCost = cost;
+            out[0] = (uint8_t)type;
+            memcpy(out + 1, to, bytes);
+        }
     }
-    return true;
 }
 
-bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char *path, bool fast,
-                 std::string &error) {
-    // GL reads the bottom row first; the image file starts at the top. Alpha is dropped,
-    // as on the screen.
-    size_t rowBytes = (size_t)width * 3;
-    std::vector<unsigned char> rgb(rowBytes * height);
+void encodePng(const uint8_t *rgbaBottomUp, int width, int height, bool fast,
+               std::vector<uint8_t> &png) {
+    // GL reads the bottom row first; the image file starts at the top. A frame takes the
+    // Sub filter on every row and deflate's run-length matching: measured on a 1280x720
+    // frame, about half the time of zlib's fastest level over the five filters tried on
+    // each row, for a file 1 % larger.
+    const int first = fast ? FilterSub : FilterNone, last = fast ? FilterSub : FilterPaeth;
+    const size_t rowBytes = (size_t)width * 3;
+    // Rows in turn: the one being filtered and the one above (zeros above the top).
+    std::vector<uint8_t> rows(rowBytes * 2), candidate(rowBytes);
+    std::vector<uint8_t> filtered((rowBytes + 1) * height);
     for (int y = 0; y < height; y++) {
         const uint8_t *from = rgbaBottomUp + (size_t)width * 4 * (height - 1 - y);
-        unsigned char *to = &rgb[rowBytes * y];
-        for (int x = 0; x < width; x++, from += 4, to += 3) memcpy(to, from, 3);
+        uint8_t *row = &rows[rowBytes * (y & 1)];
+        for (int x = 0; x < width; x++, from += 4) memcpy(row + 3 * x, from, 3);
+        const uint8_t *previous = &rows[rowBytes * ((y + 1) & 1)];
+        filterRow(row, previous, rowBytes, &filtered[(rowBytes + 1) * y], candidate.data(), first,
+                  last);
     }
-    std::string tempPath;
-    int fd = createTempBeside(path, tempPath);
-    if (fd < 0) {
-        error = std::string("cannot write ") + path + ": " + strerror(errno);
-        return false;
-    }
-    close(fd);
-    GdkPixbuf *pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, width,
-                                                 height, (int)rowBytes, nullptr, nullptr);
-    GError *problem = nullptr;
-    // A capture writes thousands of frames, where speed matters more than size.
-    gboolean saved = fast ? gdk_pixbuf_save(pixbuf, tempPath.c_str(), "png", &problem,
-                                            "compression", "1", nullptr)
-                          : gdk_pixbuf_save(pixbuf, tempPath.c_str(), "png", &problem, nullptr);
-    g_object_unref(pixbuf);
-    if (!saved || !moveIntoPlace(tempPath, path)) {
-        error = std::string("cannot write ") + path + ": " +
-                (problem ? problem->message : strerror(errno));
-        if (problem) g_error_free(problem);
-        unlink(tempPath.c_str());
-        return false;
-    }
-    return true;
+
+    z_stream stream = {};
+    deflateInit2(&stream, fast ? 1 : Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8,
+                 fast ? Z_RLE : Z_FILTERED);
+    std::vector<uint8_t> compressed(deflateBound(&stream, (uLong)filtered.size()));
+    stream.next_in = filtered.data();
+    stream.avail_in = (uInt)filtered.size();
+    stream.next_out = compressed.data();
+    stream.avail_out = (uInt)compressed.size();
+    deflate(&stream, Z_FINISH);  // the output has room for the worst case: one call ends it
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
+
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    uint8_t header[13];
+    putBigEndian(header, (uint32_t)width);
+    putBigEndian(header + 4, (uint32_t)height);
+    header[8] = 8;   // bits per channel
+    header[9] = 2;   // RGB
+    header[10] = 0;  // deflate
+    header[11] = 0;  // adaptive filtering, one filter type per row
+    header[12] = 0;  // not interlaced
+    png.assign(signature, signature + 8);
+    appendChunk(png, "IHDR", header, sizeof header);
+    appendChunk(png, "IDAT", compressed.data(), compressed.size());
+    appendChunk(png, "IEND", nullptr, 0);
+}
+
+bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, Output &output, bool fast,
+                 std::string &error) {
+    std::vector<uint8_t> png;
+    encodePng(rgbaBottomUp, width, height, fast, png);
+    if (writeOutput(output, png.data(), png.size(), error) && finishOutput(output, error))
+        return true;
+    discardOutput(output);
+    return false;
 }
 
 bool readTextFile(const char *path, std::string &text, std::string &error) {
@@ -140,18 +184,6 @@ bool readTextFile(const char *path, std::string &text, std::string &error) {
     return read;
 }
 
-bool checkWritable(const char *path, std::string &error) {
-    std::string tempPath;
-    int fd = createTempBeside(path, tempPath);
-    if (fd < 0) {
-        error = std::string("cannot write ") + path + ": " + strerror(errno);
-        return false;
-    }
-    close(fd);
-    unlink(tempPath.c_str());
-    return true;
-}
-
 bool prepareFolder(const char *path, std::string &error) {
     struct stat info;
     if (stat(path, &info) != 0 && mkdir(path, 0755) != 0) {
@@ -162,5 +194,5 @@ bool prepareFolder(const char *path, std::string &error) {
         error = std::string(path) + " is not a folder";
         return false;
     }
-    return checkWritable((std::string(path) + "/soundtrack.wav").c_str(), error);
+    return checkFileBeside((std::string(path) + "/soundtrack.wav").c_str(), error);
 }

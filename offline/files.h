@@ -1,34 +1,32 @@
-// The files the offline program writes: each one first under a temporary name beside its
-// final place and renamed only once it is complete, so an interrupted or failed
-// capture never leaves a file that looks finished.
+// The files of the offline program: WAV soundtracks, PNG pictures encoded in memory (so
+// that no library ever removes or renames a target), the folder of a frame capture, and
+// shader sources read in. Where the bytes go is offline/output.h's business.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// Creates an empty, uniquely named file in the folder of path (".NAME.XXXXXX"); its
-// descriptor, or -1 with errno set. tempPath receives its name.
-int createTempBeside(const char *path, std::string &tempPath);
+#include "offline/output.h"
 
-// Gives the finished temporary file the usual permissions and renames it to path.
-bool moveIntoPlace(const std::string &tempPath, const char *path);
+// The canonical 44-byte header of a 44.1 kHz 16-bit stereo WAV file that holds frames
+// sample frames: its sizes are known before the first sample, so it streams.
+void wavHeader(int64_t frames, unsigned char header[44]);
 
-// Writes all bytes to fd, retrying short writes; false (errno set) on failure.
-bool writeAllBytes(int fd, const void *data, size_t bytes);
+// Writes a WAV file of frames interleaved sample frames to output and finishes it; false
+// with the reason in error (the output discarded then).
+bool writeWav(Output &output, const int16_t *samples, int64_t frames, std::string &error);
 
-// Writes a 44.1 kHz 16-bit stereo WAV file of frames interleaved sample frames to the
-// open descriptor fd and closes it; false (errno set) when a write failed.
-bool writeWavToDescriptor(int fd, const int16_t *samples, int64_t frames);
+// A picture read back from GL (RGBA rows, bottom row first) as an 8-bit RGB PNG file in
+// png; alpha is dropped, as on the screen. fast compresses less for the thousands of
+// frames of a capture; the decoded pixels are the same either way.
+void encodePng(const uint8_t *rgbaBottomUp, int width, int height, bool fast,
+               std::vector<uint8_t> &png);
 
-// Writes the WAV to a temporary name beside path and renames it into place; false
-// with the reason in error when anything failed (nothing is left behind then).
-bool writeWavFile(const char *path, const int16_t *samples, int64_t frames, std::string &error);
-
-// Saves a picture read back from GL (RGBA rows, bottom row first) as an RGB PNG at
-// path, through a temporary name; false with the reason in error. fast takes zlib's
-// fastest level (the thousands of frames of a folder), else its default (a still).
-bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, const char *path, bool fast,
+// Encodes the picture and writes it to output, then finishes it; false with the reason
+// in error (the output discarded then).
+bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, Output &output, bool fast,
                  std::string &error);
 
 // Reads the whole file at path into text; false with the reason in error.
@@ -36,6 +34,3 @@ bool readTextFile(const char *path, std::string &text, std::string &error);
 
 // Makes the folder when it is missing and checks that files can be created in it.
 bool prepareFolder(const char *path, std::string &error);
-
-// Checks that a file can be created beside path (and leaves nothing there).
-bool checkWritable(const char *path, std::string &error);

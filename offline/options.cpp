@@ -51,22 +51,28 @@ static std::string sceneList() {
     return list;
 }
 
-// A path names a folder when it ends with a slash, is an existing folder or has no
-// extension in its last part; .mkv and .mp4 are videos; anything else is a mistake.
-static bool classifyOutput(const char *path, CaptureMode &mode) {
+// A path names a folder when it ends with a slash or is an existing folder; a video when
+// it ends in .mkv or .mp4, is "-" (standard output) or is an existing node that is no
+// regular file (a named pipe, a device, a socket); a folder again when its last part has
+// no extension; anything else is a mistake. extension tells whether the name gave the
+// video's container.
+static bool classifyOutput(const char *path, CaptureMode &mode, VideoContainer &container,
+                           bool &extension) {
     struct stat info;
     const char *base = strrchr(path, '/');
     base = base ? base + 1 : path;
-    if (*base == '\0' || (stat(path, &info) == 0 && S_ISDIR(info.st_mode))) {
-        mode = CaptureFolder;
-        return true;
-    }
+    const bool exists = stat(path, &info) == 0;
+    extension = false;
+    mode = CaptureFolder;
+    if (*base == '\0' || (exists && S_ISDIR(info.st_mode))) return true;
     if (hasSuffix(base, ".mkv") || hasSuffix(base, ".mp4")) {
+        extension = true;
+        container = hasSuffix(base, ".mp4") ? ContainerMp4 : ContainerMatroska;
         mode = CaptureVideo;
         return true;
     }
-    mode = CaptureFolder;
-    return strchr(base, '.') == nullptr;
+    if (!strcmp(path, "-") || (exists && !S_ISREG(info.st_mode))) mode = CaptureVideo;
+    return strchr(base, '.') == nullptr || !strcmp(path, "-");
 }
 
 static bool fail(std::string &error, const std::string &message) {
@@ -75,7 +81,7 @@ static bool fail(std::string &error, const std::string &message) {
 }
 
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::string &error) {
-    const char *out = nullptr, *audioOnly = nullptr, *program = nullptr;
+    const char *out = nullptr, *audioOnly = nullptr, *program = nullptr, *container = nullptr;
     std::vector<double> frames, times;  // seconds, in the order given
     bool fpsGiven = false, sizeGiven = false, fsaaGiven = false, drawsGiven = false;
     bool fromGiven = false, toGiven = false, soundGiven = false, loadingGiven = false;
@@ -98,22 +104,31 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
             options.font = true;
             continue;
         }
-        static const char *const valued[] = {"--out",      "--audio-only", "--png",     "--size",
-                                             "--fps",      "--from",       "--to",      "--fsaa",
-                                             "--sfx-size", "--frame",      "--program", "--time",
-                                             "--loading",  "--shader",     "--with",    "--draws"};
+        static const char *const valued[] = {
+            "--out",     "--audio-only", "--png",      "--size",  "--fps",      "--from",
+            "--to",      "--fsaa",       "--sfx-size", "--frame", "--program",  "--time",
+            "--loading", "--shader",     "--with",     "--draws", "--container"};
         bool known = false;
         for (const char *name : valued) known = known || option == name;
         if (!known) return fail(error, "unknown option " + option);
         if (i + 1 >= argc) return fail(error, option + " needs a value");
         const char *value = argv[++i];
         const std::string bad = option + " does not take \"" + value + "\": ";
+        const bool output = option == "--out" || option == "--audio-only" || option == "--png";
+        if (output && !*value)
+            return fail(error, option +
+                                   " is given an empty name: give a name, or - for standard "
+                                   "output");
         if (option == "--out") {
             out = value;
         } else if (option == "--audio-only") {
             audioOnly = value;
         } else if (option == "--png") {
             options.pngPaths.push_back(value);
+        } else if (option == "--container") {
+            if (strcasecmp(value, "mkv") && strcasecmp(value, "mp4"))
+                return fail(error, bad + "give mkv (Matroska) or mp4");
+            container = value;
         } else if (option == "--size") {
             long width = 0, height = 0;
             char x = 0, rest = 0;
@@ -189,6 +204,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
         return fail(error,
                     "give one of --out FILE.mkv|FILE.mp4|FOLDER, --audio-only FILE.wav "
                     "and --png FILE.png");
+    if (container && !out) return fail(error, "--container names the container of a video (--out)");
     options.spanGiven = fromGiven || toGiven;
     const bool shader = options.shaderPath != nullptr;
     if (!options.pngPaths.empty()) {
@@ -246,10 +262,23 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
                         "--audio-only");
     } else {
         options.outPath = out;
-        if (!classifyOutput(out, options.mode))
+        bool extension = false;
+        if (!classifyOutput(out, options.mode, options.container, extension))
             return fail(error,
-                        std::string("--out takes a .mkv or .mp4 file or a folder, not \"") + out +
+                        std::string("--out takes a .mkv or .mp4 file, a folder or - for standard "
+                                    "output, not \"") +
+                            out +
                             (hasSuffix(out, ".png") ? "\"; a picture is --png FILE.png" : "\""));
+        if (container && options.mode != CaptureVideo)
+            return fail(error, std::string("--container names the container of a video, and ") +
+                                   out + " is a folder of frames");
+        if (container) {
+            VideoContainer named = strcasecmp(container, "mp4") ? ContainerMatroska : ContainerMp4;
+            if (extension && named != options.container)
+                return fail(error, std::string("--container ") + container +
+                                       " contradicts the name " + out);
+            options.container = named;
+        }
         if (options.mode == CaptureVideo && (options.width % 2 || options.height % 2))
             return fail(error,
                         "a video needs an even width and height (its colours are stored "

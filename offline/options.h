@@ -9,7 +9,7 @@
 #include "base/constants.h"
 
 enum CaptureMode {
-    CaptureVideo,      // --out FILE.mkv or FILE.mp4: one video file through ffmpeg
+    CaptureVideo,      // --out FILE.mkv, FILE.mp4 or a stream: one video through ffmpeg
     CaptureFolder,     // --out FOLDER: numbered PNG frames and soundtrack.wav
     CaptureAudioOnly,  // --audio-only FILE.wav
     CaptureStill,      // --png FILE with --frame T, or with --program emblem --time T
@@ -17,21 +17,28 @@ enum CaptureMode {
     CaptureShader,     // --png FILE --shader FILE.frag: any fragment shader with symbols
 };
 
+enum VideoContainer {
+    ContainerMatroska,  // .mkv: H.264 and FLAC; written without seeking, so it streams
+    ContainerMp4,       // .mp4: H.264 and AAC; fragmented when it streams
+};
+
 struct CaptureOptions {
     CaptureMode mode = CaptureVideo;
-    const char *outPath = nullptr;  // the file or folder to write (the first --png)
-    int width = 1280;               // pixels
-    int height = 720;               // pixels
-    int fps = 60;                   // frames per second of demo time
-    double from = 0.0;              // seconds of demo time: the first frame's time
-    double to = DemoLength;         // seconds: the span ends before this time
-    bool spanGiven = false;         // --from or --to was given
-    int fsaa = 36;                  // anti-aliasing samples: 1, 4, 9, 16, 25 or 36
-    int sfxSize = 512;              // texels along each edge of the music render texture
-    int muted = 0;                  // 1: the soundtrack is silence, as in the muted demo
-    int debugDisplay = 0;           // 1: the frames show the debug display
-    bool emblem = false;            // the stills are the emblem scene (--program emblem)
-    bool overlap = true;            // read each frame back while the next one renders
+    const char *outPath = nullptr;  // the file or folder to write (the first --png), "-" for
+                                    // standard output
+    VideoContainer container = ContainerMatroska;  // of a video: its extension or --container
+    int width = 1280;                              // pixels
+    int height = 720;                              // pixels
+    int fps = 60;                                  // frames per second of demo time
+    double from = 0.0;                             // seconds of demo time: the first frame's time
+    double to = DemoLength;                        // seconds: the span ends before this time
+    bool spanGiven = false;                        // --from or --to was given
+    int fsaa = 36;                                 // anti-aliasing samples: 1, 4, 9, 16, 25 or 36
+    int sfxSize = 512;     // texels along each edge of the music render texture
+    int muted = 0;         // 1: the soundtrack is silence, as in the muted demo
+    int debugDisplay = 0;  // 1: the frames show the debug display
+    bool emblem = false;   // the stills are the emblem scene (--program emblem)
+    bool overlap = true;   // read each frame back while the next one renders
 
     // The pictures of --png, one file each, in the order given.
     std::vector<const char *> pngPaths;

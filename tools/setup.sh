@@ -7,9 +7,10 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-demo}
 
-# ffmpeg: lumenfalls-capture records the demo into video files with it.
+# ffmpeg: lumenfalls-capture records the demo into video files with it; zlib compresses
+# its PNG pictures.
 packages=(g++ cmake ninja-build pkg-config python3 libgl-dev libgl1-mesa-dri libegl-mesa0
-          libsdl2-dev libgtk-3-dev libasound2-dev ffmpeg)
+          libsdl2-dev libgtk-3-dev libasound2-dev zlib1g-dev ffmpeg)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux glslang-tools clang-format
              g++-mingw-w64-x86-64 mingw-w64 wine wine64 sox)

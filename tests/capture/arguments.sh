@@ -27,7 +27,20 @@ cases=(
   "2|--to does not take \"Credits\"|--out;$WORK/a.mkv;--to;Credits"
   "2|--fsaa does not take \"8\"|--out;$WORK/a.mkv;--fsaa;8"
   "2|--sfx-size does not take \"300\"|--out;$WORK/a.mkv;--sfx-size;300"
-  "2|--out takes a .mkv or .mp4 file or a folder|--out;$WORK/a.avi"
+  "2|--out takes a .mkv or .mp4 file, a folder or - for standard output|--out;$WORK/a.avi"
+  "2|--out is given an empty name|--out;;--size;160x90"
+  "2|--audio-only is given an empty name|--audio-only;;--to;1"
+  "2|--png is given an empty name|--png;;--loading;0.5"
+  "2|$WORK/a-folder is a folder|--audio-only;$WORK/a-folder"
+  "2|$WORK/a-folder is a folder|--png;$WORK/a-folder;--loading;0.5"
+  "2|cannot write $WORK/loop.wav: Too many levels of symbolic links|--audio-only;$WORK/loop.wav"
+  "2|there is no standard output to write to|--audio-only;-;STDOUT-CLOSED"
+  "2|standard output is a terminal; send it to a pipe|--png;-;--loading;0.5;STDOUT-TERMINAL"
+  "2|--container does not take \"avi\": give mkv (Matroska) or mp4|--out;-;--container;avi"
+  "2|--container mp4 contradicts the name $WORK/a.mkv|--out;$WORK/a.mkv;--container;mp4"
+  "2|--container names the container of a video, and $WORK/frames is a folder|--out;$WORK/frames;--container;mkv"
+  "2|--container names the container of a video (--out)|--audio-only;$WORK/a.wav;--container;mkv"
+  "2|even width and height|--out;-;--size;161x90"
   "2|even width and height|--out;$WORK/a.mp4;--size;161x90"
   "2|cannot write $WORK/missing/a.mkv: No such file or directory|--out;$WORK/missing/a.mkv"
   "2|cannot write $WORK/missing/frames: No such file or directory|--out;$WORK/missing/frames"
@@ -60,17 +73,28 @@ cases=(
 )
 
 touch "$WORK/plain-file"
-mkdir "$WORK/no-ffmpeg"
+mkdir "$WORK/no-ffmpeg" "$WORK/a-folder"
+ln -s loop.wav "$WORK/loop.wav"
 failures=0
 for entry in "${cases[@]}"; do
   IFS='|' read -r code text joined <<< "$entry"
   IFS=';' read -r -a arguments <<< "$joined"
   path=$PATH
+  stdout=$WORK/out
   if [ "${arguments[-1]}" = PATH-WITHOUT-FFMPEG ]; then
     unset 'arguments[-1]'
     path=$WORK/no-ffmpeg
+  elif [ "${arguments[-1]}" = STDOUT-CLOSED ] || [ "${arguments[-1]}" = STDOUT-TERMINAL ]; then
+    stdout=${arguments[-1]}
+    unset 'arguments[-1]'
   fi
-  PATH=$path "$CAPTURE" "${arguments[@]}" > "$WORK/out" 2> "$WORK/err"
+  case $stdout in
+  STDOUT-CLOSED) "$CAPTURE" "${arguments[@]}" >&- 2> "$WORK/err";;
+  # script gives the command a terminal of its own as standard output.
+  STDOUT-TERMINAL) script -qec "$(printf '%q ' "$CAPTURE" "${arguments[@]}") 2> $(printf %q "$WORK/err")" \
+                     /dev/null > "$WORK/out";;
+  *) PATH=$path "$CAPTURE" "${arguments[@]}" > "$stdout" 2> "$WORK/err";;
+  esac
   got=$?
   lines=$(grep -c '^lumenfalls-capture: ' "$WORK/err")
   if [ "$got" != "$code" ] || ! grep -qF -- "$text" "$WORK/err" || [ "$lines" != 1 ]; then
@@ -82,7 +106,7 @@ for entry in "${cases[@]}"; do
 done
 # Nothing may be left behind by a refused capture.
 leftovers=$(find "$WORK" -mindepth 1 -not -name out -not -name err -not -name plain-file \
-                  -not -name no-ffmpeg)
+                  -not -name no-ffmpeg -not -name a-folder -not -name loop.wav)
 [ -z "$leftovers" ] || fail "refused captures left files behind: $leftovers"
 [ "$failures" = 0 ] || fail "$failures of ${#cases[@]} command lines were not refused as expected"
 say "all ${#cases[@]} unusable command lines refused with their message"
