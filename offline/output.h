@@ -10,12 +10,12 @@
 #include <string>
 
 struct Output {
-    std::string name;      // as given on the command line, "-" for standard output
-    std::string file;      // the regular file to replace: name with its links followed
-    bool stream = false;   // written directly: standard output, a pipe, a device, a socket
+    std::string name;       // as given on the command line, "-" for standard output
+    std::string file;       // the regular file to replace: name with its links followed
+    bool stream = false;    // written directly: standard output, a pipe, a device, a socket
     bool standard = false;  // the stream is standard output
-    int fd = -1;           // open descriptor: the stream, or the temporary file
-    std::string tempPath;  // the temporary file while it is written, until it is renamed
+    int fd = -1;            // open descriptor: the stream, or the temporary file
+    std::string tempPath;   // the temporary file while it is written, until it is renamed
 };
 
 // Makes writes stop once *flag is set (by the program's interrupt handler), also in the

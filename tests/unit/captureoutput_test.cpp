@@ -41,8 +41,8 @@ TEST(CaptureOutput, ModeAndContainerFromTheNameOrTheOption) {
         if (c.container) argv.insert(argv.end(), {"--container", c.container});
         CaptureOptions options;
         std::string error;
-        ASSERT_TRUE(parseCaptureOptions((int)argv.size(), const_cast<char **>(argv.data()),
-                                        options, error))
+        ASSERT_TRUE(
+            parseCaptureOptions((int)argv.size(), const_cast<char **>(argv.data()), options, error))
             << error;
         EXPECT_EQ(options.mode, c.mode);
         EXPECT_EQ(options.container, c.expected);
