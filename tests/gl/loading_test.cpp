@@ -1,6 +1,7 @@
 // The loading sequence on a real (headless) GL context: its log, the progress the
 // loading screen sees frame by frame, each symbol compiled once, and failures that
 // are printed and do not stop it.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,12 +44,20 @@ void APIENTRY recordUniform1f(GLint location, GLfloat value) {
 
 class LoadingTest : public GlTest {
 protected:
-    void SetUp() override {
-        for (ShaderSymbol &symbol : symbolTable)
+    // The records as before any compile; the logs of earlier failures are released.
+    static void resetSymbols() {
+        for (ShaderSymbol &symbol : symbolTable) {
+            free(symbol.log);
             symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+        }
+    }
+
+    void SetUp() override {
+        resetSymbols();
         for (ShaderProgram &program : programTable) {
             program.handle = 0;
             program.linkStatus = 0;
+            free(program.log);
             program.log = nullptr;
         }
         loadingProgress = 0.0f;
@@ -73,8 +82,7 @@ protected:
     }
     void TearDown() override {
         // Later tests in this process compile the symbols afresh, not this test's failures.
-        for (ShaderSymbol &symbol : symbolTable)
-            symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+        resetSymbols();
         lf_glCreateShader = realCreateShader;
         lf_glCreateProgram = realCreateProgram;
         lf_glUniform1f = realUniform1f;
