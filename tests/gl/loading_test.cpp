@@ -3,6 +3,7 @@
 // are printed and do not stop it.
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ namespace {
 int createShaderCalls;
 int createProgramCalls;
 std::vector<float> progressUploads;  // iProgress of every loading-screen frame
+std::set<GLuint> usedPrograms;       // every program object made current
 PFNGLCREATESHADERPROC realCreateShader;
 PFNGLCREATEPROGRAMPROC realCreateProgram;
 PFNGLUNIFORM1FPROC realUniform1f;
+PFNGLUSEPROGRAMPROC realUseProgram;
 
 GLuint APIENTRY countCreateShader(GLenum stage) {
     createShaderCalls++;
@@ -31,6 +34,11 @@ GLuint APIENTRY countCreateShader(GLenum stage) {
 GLuint APIENTRY countCreateProgram() {
     createProgramCalls++;
     return realCreateProgram();
+}
+
+void APIENTRY recordUseProgram(GLuint program) {
+    usedPrograms.insert(program);
+    realUseProgram(program);
 }
 
 void APIENTRY recordUniform1f(GLint location, GLfloat value) {
@@ -73,12 +81,15 @@ protected:
             "void main() { colour = vec4(1., 127./255., 1., 127./255.); }\n";
         createShaderCalls = createProgramCalls = 0;
         progressUploads.clear();
+        usedPrograms.clear();
         realCreateShader = lf_glCreateShader;
         realCreateProgram = lf_glCreateProgram;
         realUniform1f = lf_glUniform1f;
+        realUseProgram = lf_glUseProgram;
         lf_glCreateShader = countCreateShader;
         lf_glCreateProgram = countCreateProgram;
         lf_glUniform1f = recordUniform1f;
+        lf_glUseProgram = recordUseProgram;
     }
     void TearDown() override {
         // Later tests in this process compile the symbols afresh, not this test's failures.
@@ -86,6 +97,7 @@ protected:
         lf_glCreateShader = realCreateShader;
         lf_glCreateProgram = realCreateProgram;
         lf_glUniform1f = realUniform1f;
+        lf_glUseProgram = realUseProgram;
     }
 
     static std::string runSequence() {
@@ -142,6 +154,11 @@ TEST_F(LoadingTest, CleanRunLogsProgressAndCompilesEachSymbolOnce) {
     EXPECT_EQ(loadingProgress, progressUploads.back());
     for (size_t i = 1; i < progressUploads.size(); i++)
         EXPECT_GT(progressUploads[i], progressUploads[i - 1]) << "frame " << i;
+
+    // Every program the frames draw has been drawn while loading, so that a driver
+    // compiles none of them at a scene change (only the emblem scene is never drawn).
+    for (int p = PostPass2Program; p < ProgramCount; p++)
+        EXPECT_EQ(usedPrograms.count(programTable[p].handle), 1u) << "program " << p;
 }
 
 TEST_F(LoadingTest, BrokenSymbolIsReportedOnceAndEveryProgramThatListsItFails) {
