@@ -1,16 +1,18 @@
 // Benchmark: the stall at a scene change. Renders the whole timeline headless at a
-// small size, frame after frame at a fixed step of demo time, once without and once
-// with the loading sequence's warm-up draw, each in a fresh process with the shader
-// cache off, and prints for every scene the time of its first frame against the median
-// frame of the scene: a driver that compiles a program at its first draw shows it there.
+// small size, frame after frame at a fixed step of demo time, without and with the
+// loading sequence's warm-up draw, each run in a fresh process with the shader cache
+// off, and prints for every scene the time of its first frame against the median frame
+// of the scene: a driver that compiles a program at its first draw shows it there.
+// With several runs each figure is the median of the runs' figures.
 // Run: build/linux/bench-scenechange [WxH, default 160x90] [step in seconds, default 0.5]
+//                                    [runs of each kind, default 1]
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "base/constants.h"
@@ -89,6 +91,26 @@ static const char *runTimeline(bool warmUp, double step, RunFigures &figures) {
     return nullptr;
 }
 
+// Each figure the median of the runs' figures.
+static RunFigures medianRun(const std::vector<RunFigures> &runs) {
+    RunFigures result = runs[0];
+    for (int c = 0; c < ClockCount; c++) {
+        std::vector<double> values;
+        for (const RunFigures &run : runs) values.push_back(run.warmUp[c]);
+        result.warmUp[c] = median(values);
+        for (int k = 0; k < SceneCount; k++) {
+            std::vector<double> firsts, medians;
+            for (const RunFigures &run : runs) {
+                firsts.push_back(run.scenes[k].firstFrame[c]);
+                medians.push_back(run.scenes[k].medianFrame[c]);
+            }
+            result.scenes[k].firstFrame[c] = median(firsts);
+            result.scenes[k].medianFrame[c] = median(medians);
+        }
+    }
+    return result;
+}
+
 // Runs the timeline in a child process, so that each run starts with no program
 // compiled; its figures come back through a pipe. False when the run failed.
 static bool runInChild(bool warmUp, double step, bool quiet, RunFigures &figures) {
@@ -119,10 +141,12 @@ static bool runInChild(bool warmUp, double step, bool quiet, RunFigures &figures
 int main(int argc, char **argv) {
     int width = 160, height = 90;
     double step = 0.5;  // seconds of demo time between frames
+    int runs = 1;
     if ((argc > 1 && sscanf(argv[1], "%dx%d", &width, &height) != 2) ||
-        (argc > 2 && sscanf(argv[2], "%lf", &step) != 1) || width < 4 || height < 4 ||
-        step <= 0.0) {
-        fprintf(stderr, "usage: bench-scenechange [WxH] [step in seconds]\n");
+        (argc > 2 && sscanf(argv[2], "%lf", &step) != 1) ||
+        (argc > 3 && sscanf(argv[3], "%d", &runs) != 1) || width < 4 || height < 4 || step <= 0.0 ||
+        runs < 1) {
+        fprintf(stderr, "usage: bench-scenechange [WxH] [step in seconds] [runs]\n");
         return 2;
     }
     // Cold starts: no compiled code from an earlier run.
@@ -131,14 +155,21 @@ int main(int argc, char **argv) {
     demoSettings.width = width;
     demoSettings.height = height;
 
-    RunFigures before, after;
-    if (!runInChild(false, step, false, before) || !runInChild(true, step, true, after)) {
-        fprintf(stderr, "bench-scenechange: a run through the timeline failed\n");
-        return 1;
-    }
+    // Runs without and with the warm-up take turns, so that a busy spell of the machine
+    // falls on both kinds alike.
+    std::vector<RunFigures> coldRuns(runs), warmRuns(runs);
+    for (int r = 0; r < runs; r++)
+        if (!runInChild(false, step, r > 0, coldRuns[r]) ||
+            !runInChild(true, step, true, warmRuns[r])) {
+            fprintf(stderr, "bench-scenechange: a run through the timeline failed\n");
+            return 1;
+        }
+    RunFigures before = medianRun(coldRuns), after = medianRun(warmRuns);
 
-    printf("\n%d x %d, FSAA 36, a frame every %g s of demo time; milliseconds\n", width, height,
-           step);
+    printf(
+        "\n%d x %d, FSAA 36, a frame every %g s of demo time, %d run%s of each kind; "
+        "milliseconds\n",
+        width, height, step, runs, runs > 1 ? "s" : "");
     double worst[ClockCount] = {};
     static const char *const clockNames[ClockCount] = {"wall-clock time",
                                                        "processor time, all threads"};
@@ -155,8 +186,8 @@ int main(int argc, char **argv) {
             // The first scene's first frame is the start of the demo, not a change.
             if (k > 0) worst[c] = std::max(worst[c], warmRatio);
             char label[64];
-            snprintf(label, sizeof label, "%s%s (%.2f)", k == 0 ? "start: " : "", sceneTable[k].name,
-                     sceneTable[k].startTime);
+            snprintf(label, sizeof label, "%s%s (%.2f)", k == 0 ? "start: " : "",
+                     sceneTable[k].name, sceneTable[k].startTime);
             printf("%-31s %7d   %6.1f %7.1f %6.2f   %6.1f %7.1f %6.2f\n", label,
                    sceneTable[k].program, cold.firstFrame[c], cold.medianFrame[c], coldRatio,
                    warm.firstFrame[c], warm.medianFrame[c], warmRatio);
@@ -164,8 +195,9 @@ int main(int argc, char **argv) {
     }
     printf("\nwarm-up draw during loading: %.0f ms (%.0f ms of processor time)\n",
            after.warmUp[WallClock], after.warmUp[ProcessorTime]);
-    printf("largest first frame / median at a scene change, with warm-up: %.2f wall-clock, %.2f "
-           "processor time (goal: 1.5 at most)\n",
-           worst[WallClock], worst[ProcessorTime]);
+    printf(
+        "largest first frame / median at a scene change, with warm-up: %.2f wall-clock, %.2f "
+        "processor time (goal: 1.5 at most)\n",
+        worst[WallClock], worst[ProcessorTime]);
     return 0;
 }
