@@ -10,7 +10,7 @@
 #   e2e_wait_exit CODE                      wait for the program to end with CODE
 #   e2e_hold_key W KEY SECONDS              hold KEY down with the X server's auto-repeat;
 #                                           the key-downs W received go to $E2E_PRESSES
-#   e2e_rss                                 the program's resident memory in kB
+#   e2e_rss VAR                             the program's resident memory in kB into VAR
 #
 # Each script gets its own Xvfb (on a free display, picked by Xvfb itself) and its
 # own temporary folder; both, and the program, are removed by an EXIT trap however
@@ -307,7 +307,11 @@ e2e_keys() {
 # from the moment e2e_watch_keys returns; e2e_unwatch_keys stops it.
 E2E_XEV_PID=""
 E2E_XEV_LOG=""
-e2e_xev_probes() { grep -c "keysym 0xffe1, Shift_L" "$E2E_XEV_LOG" 2>/dev/null; }
+e2e_xev_probes() {
+  local count
+  count=$(grep -c "keysym 0xffe1, Shift_L" "$E2E_XEV_LOG" 2>/dev/null)
+  echo "${count:-0}"
+}
 
 # Types Shift (which the program ignores) until xev has logged more than $1 Shift
 # events: xev then has logged every event sent to the window before the Shift too,
@@ -315,6 +319,9 @@ e2e_xev_probes() { grep -c "keysym 0xffe1, Shift_L" "$E2E_XEV_LOG" 2>/dev/null; 
 e2e_xev_probe() {
   local deadline=$((SECONDS + E2E_TIMEOUT))
   until xdotool key shift && sleep 0.2 && [ "$(e2e_xev_probes)" -gt "$1" ]; do
+    if [ -e "$E2E_RC" ]; then
+      e2e_fail "the program ended with exit code $(cat "$E2E_RC") while keys were typed into it"
+    fi
     [ "$SECONDS" -lt "$deadline" ] || e2e_fail "xev does not see the keys typed into the window"
   done
 }
@@ -356,10 +363,12 @@ e2e_hold_key() {
   e2e_say "held $key for $seconds s: $E2E_PRESSES key-downs reached the window"
 }
 
-# Resident memory of the program in kB (VmRSS of /proc/PID/status).
+# Sets the variable named $1 to the program's resident memory in kB (VmRSS).
 e2e_rss() {
-  awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_APP_PID/status" 2>/dev/null ||
-    e2e_fail "cannot read the resident memory of pid $E2E_APP_PID"
+  local kb
+  kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_APP_PID/status" 2>/dev/null)
+  [[ $kb =~ ^[0-9]+$ ]] || e2e_fail "cannot read the resident memory of the program (pid $E2E_APP_PID)"
+  printf -v "$1" '%s' "$kb"
 }
 
 # Sends WM_DELETE_WINDOW to W, as a window manager does when the user closes W.

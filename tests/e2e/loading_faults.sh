@@ -61,7 +61,8 @@ expect_ended_during_shaders() {
 # 1. Space and Enter held, then Escape.
 start_loading "small blocks" "Rendering SFX block 1/$BLOCKS "
 e2e_focus "$demo"
-rss_before=$(e2e_rss) blocks_before=$(blocks_begun)
+e2e_rss rss_before
+blocks_before=$(blocks_begun)
 e2e_hold_key "$demo" space 5
 space_presses=$E2E_PRESSES
 e2e_hold_key "$demo" Return 5
@@ -71,7 +72,8 @@ return_presses=$E2E_PRESSES
 # Answered from the event loop after every key-down before it: still loading.
 e2e_ping "$demo" 1
 e2e_expect_running
-rss_after=$(e2e_rss) blocks_after=$(blocks_begun)
+e2e_rss rss_after
+blocks_after=$(blocks_begun)
 growth=$((rss_after - rss_before - (blocks_after - blocks_before) * BLOCK_KB))
 e2e_say "resident memory $rss_before kB -> $rss_after kB over $((blocks_after - blocks_before)) blocks of $BLOCK_KB kB: $growth kB besides the blocks"
 [ "$growth" -le "$RSS_TOLERANCE_KB" ] ||

@@ -91,7 +91,7 @@ e2e_say "after $spaces Space key-downs during loading the demo plays"
 # Space held while playing: each key-down toggles, so the demo is paused when the
 # Space key-downs of the whole run are odd in number. Then, paused, Enter held (each
 # key-down toggles the debug display). Neither makes the resident memory grow.
-rss_before=$(e2e_rss)
+e2e_rss rss_before
 e2e_hold_key "$demo" space 5
 spaces=$((spaces + E2E_PRESSES))
 if [ $((spaces % 2)) = 1 ]; then
@@ -106,7 +106,7 @@ fi
 e2e_hold_key "$demo" Return 5
 e2e_ping "$demo" 1
 e2e_expect_running
-rss_after=$(e2e_rss)
+e2e_rss rss_after
 e2e_say "resident memory while playing: $rss_before kB before the keys were held, $rss_after kB after"
 [ $((rss_after - rss_before)) -le "$RSS_TOLERANCE_KB" ] ||
   e2e_fail "the resident memory grew by $((rss_after - rss_before)) kB while the keys were held (tolerance $RSS_TOLERANCE_KB kB)"
