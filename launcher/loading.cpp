@@ -2,7 +2,8 @@
 // shows at once; then all symbols are compiled and all programs linked, one loading
 // screen frame after each, and the failures printed with their logs; then the font
 // and the whole soundtrack, block by block, the audio device and the MIDI
-// controllers. No shader failure stops it.
+// controllers. No shader failure stops it. Once the font is there every program of
+// the frames is drawn once off screen, so that no scene waits for its code later.
 #include "launcher/loading.h"
 
 #include "base/gl.h"
@@ -15,6 +16,7 @@
 #include "music/sfxrenderer.h"
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
+#include "timeline/frame.h"
 #include "timeline/sceneframebuffer.h"
 
 float loadingProgress = 0.0f;
@@ -68,6 +70,11 @@ void runLoadingSequence() {
 
     uploadFontTexture();
     addProgress(0.025);
+    // Every program the frames draw, drawn once now that the font is there: drivers
+    // that compile at the first draw do it behind the loading screen, not at a scene
+    // change while the music plays. The final pass draws into the window's back
+    // buffer, which the loading screen clears and covers before the swap.
+    warmUpFrame(0);
     drawLoadingBar();
 
     initSfxRenderer();

@@ -62,6 +62,9 @@ void initSfxRenderer() {
                            (double)(demoSettings.sfxTextureSize * demoSettings.sfxTextureSize) +
                        1.0);
     totalFrames = demoSettings.sfxBlockSize * blockCount;
+    // A second set-up in one process (the offline program's, the tests') replaces the
+    // buffer of the first; the demo sets up once, before any playback.
+    free(sampleBuffer);
     sampleBuffer = (int16_t *)calloc((size_t)totalFrames, 4);
     if (!sampleBuffer)
         fatalError("the sample buffer of %lld bytes cannot be allocated",

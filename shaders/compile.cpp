@@ -34,6 +34,10 @@ void compileSymbol(ShaderSymbol &symbol) {
 }
 
 void linkProgram(ShaderProgram &program, ShaderSymbol *symbols) {
+    // A program linked again (the loading screen is) keeps only the new link's log.
+    free(program.log);
+    program.log = nullptr;
+    program.logLength = 0;
     GLuint object = glCreateProgram();
     for (int i = 0; i < program.symbolCount; i++) {
         ShaderSymbol &symbol = symbols[program.symbols[i]];

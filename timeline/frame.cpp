@@ -27,17 +27,16 @@ static void bindSourceAndFont(uint32_t source) {
     glBindTexture(GL_TEXTURE_2D, fontTexture);
 }
 
-void renderFrame(double time, uint32_t target, int showDebugInfo) {
-    frameTime = time;
+// The four passes for demo time time at the viewport already set: the scene of
+// interval with its own time, then the post passes and the final pass onto target.
+static void drawPasses(double time, int interval, uint32_t target, int showDebugInfo) {
     const float width = (float)demoSettings.width, height = (float)demoSettings.height;
-    const float globalTime = (float)frameTime, fsaa = (float)demoSettings.fsaa;
-    glViewport(0, 0, demoSettings.width, demoSettings.height);
+    const float globalTime = (float)time, fsaa = (float)demoSettings.fsaa;
 
     // The scene with its own time, counted from the start of its interval.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-    const int interval = sceneInterval(frameTime);
     const int scene = sceneTable[interval].program;
-    const double localTime = interval == 0 ? frameTime : frameTime - sceneTable[interval].startTime;
+    const double localTime = interval == 0 ? time : time - sceneTable[interval].startTime;
     glUseProgram(programTable[scene].handle);
     glUniform1f(uniformLocation(scene, SceneTime), (float)localTime);
     glUniform2f(uniformLocation(scene, SceneResolution), width, height);
@@ -85,4 +84,22 @@ void renderFrame(double time, uint32_t target, int showDebugInfo) {
     bindSourceAndFont(sceneTexture);
     drawFullscreenQuad();
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void renderFrame(double time, uint32_t target, int showDebugInfo) {
+    frameTime = time;
+    glViewport(0, 0, demoSettings.width, demoSettings.height);
+    drawPasses(frameTime, sceneInterval(frameTime), target, showDebugInfo);
+}
+
+void warmUpFrame(uint32_t target) {
+    // A few pixels are enough: the driver compiles for the program and the state of
+    // the draw (targets, textures), not for its size.
+    glViewport(0, 0, 4, 4);
+    for (int interval = 0; interval < SceneCount; interval++) {
+        bool drawnBefore = false;
+        for (int k = 0; k < interval; k++)
+            drawnBefore = drawnBefore || sceneTable[k].program == sceneTable[interval].program;
+        if (!drawnBefore) drawPasses(sceneTable[interval].startTime, interval, target, 0);
+    }
 }

@@ -14,6 +14,10 @@ int sdlInitVideo() {
     // SDL would turn Ctrl+C and SIGTERM into a quit event that nobody reads while the
     // settings window is up; left alone they end the process at once, as they should.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A click counts even when it gives the window the focus. SDL drops a click read
+    // within 10 ms of the focus event, and both are read in one go when they waited
+    // while the loading drew: the right button must end the demo then too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 

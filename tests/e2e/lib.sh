@@ -8,6 +8,9 @@
 #   e2e_click W X Y [BUTTON]                click at client pixel X,Y of window W
 #   e2e_focus W; e2e_keys KEY...            give W the keyboard focus, type keys
 #   e2e_wait_exit CODE                      wait for the program to end with CODE
+#   e2e_hold_key W KEY SECONDS              hold KEY down with the X server's auto-repeat;
+#                                           the key-downs W received go to $E2E_PRESSES
+#   e2e_rss VAR                             the program's resident memory in kB into VAR
 #
 # Each script gets its own Xvfb (on a free display, picked by Xvfb itself) and its
 # own temporary folder; both, and the program, are removed by an EXIT trap however
@@ -19,7 +22,8 @@
 # xwininfo's tree.
 #
 # Environment: E2E_TIMEOUT (seconds for any single wait, default 30),
-# E2E_KEEP=1 keeps the temporary folder (logs) and prints where it is.
+# E2E_KEEP=1 keeps the temporary folder (logs) and prints where it is; a test may set
+# E2E_SCREEN_WIDTH, E2E_SCREEN_HEIGHT and E2E_AUTOREPEAT before sourcing this file.
 
 set -u
 set -o pipefail
@@ -34,6 +38,9 @@ DEMO_TITLE=":: Velomir :: GO - MAKE A DEMO ::"
 # (the settings window at 200,200 needs 500x560 to be clicked everywhere).
 SCREEN_WIDTH=${E2E_SCREEN_WIDTH:-800}
 SCREEN_HEIGHT=${E2E_SCREEN_HEIGHT:-600}
+# The keyboard's auto-repeat, "DELAY INTERVAL" in milliseconds; empty keeps the X
+# server's (660 and 40). A test that holds keys may set a faster one.
+E2E_AUTOREPEAT=${E2E_AUTOREPEAT:-}
 
 E2E_WORK=""
 E2E_XVFB_PID=""
@@ -93,6 +100,7 @@ e2e_cleanup() {
   # KILL, not TERM: SDL catches SIGTERM and turns it into a quit event, which nobody
   # reads while the settings window is open, so TERM would leave the program running.
   if [ -n "$E2E_APP_PID" ] && [ ! -e "$E2E_RC" ]; then e2e_stop_process "$E2E_APP_PID" KILL; fi
+  if [ -n "$E2E_XEV_PID" ]; then e2e_stop_process "$E2E_XEV_PID" TERM; fi
   # The wrapper notes the exit code; let it finish before its folder goes.
   if [ -n "$E2E_WRAPPER_PID" ]; then wait "$E2E_WRAPPER_PID" 2>/dev/null; fi
   if [ -n "$E2E_XVFB_PID" ]; then
@@ -167,7 +175,10 @@ e2e_xvfb_ready() {
 # Starts a private Xvfb. With -displayfd it picks a free display number itself and
 # writes it to descriptor 3 once it accepts connections.
 e2e_start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
+  local repeat=()
+  # shellcheck disable=SC2206 # two numbers: the delay and the interval
+  [ -z "$E2E_AUTOREPEAT" ] || repeat=(-ardelay ${E2E_AUTOREPEAT% *} -arinterval ${E2E_AUTOREPEAT#* })
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset "${repeat[@]}" \
     3>"$E2E_WORK/xvfb.display" >"$E2E_WORK/xvfb.log" 2>&1 </dev/null &
   E2E_XVFB_PID=$!
   e2e_wait_until "Xvfb to start" e2e_xvfb_ready
@@ -292,6 +303,74 @@ e2e_keys() {
   xdotool key "$@" || e2e_fail "xdotool could not type $*"
 }
 
+# The keyboard events that reach window W as the program sees them, logged by xev
+# from the moment e2e_watch_keys returns; e2e_unwatch_keys stops it.
+E2E_XEV_PID=""
+E2E_XEV_LOG=""
+e2e_xev_probes() {
+  local count
+  count=$(grep -c "keysym 0xffe1, Shift_L" "$E2E_XEV_LOG" 2>/dev/null)
+  echo "${count:-0}"
+}
+
+# Types Shift (which the program ignores) until xev has logged more than $1 Shift
+# events: xev then has logged every event sent to the window before the Shift too,
+# since a client receives its events in order.
+e2e_xev_probe() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until xdotool key shift && sleep 0.2 && [ "$(e2e_xev_probes)" -gt "$1" ]; do
+    if [ -e "$E2E_RC" ]; then
+      e2e_fail "the program ended with exit code $(cat "$E2E_RC") while keys were typed into it"
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "xev does not see the keys typed into the window"
+  done
+}
+
+e2e_watch_keys() {
+  E2E_XEV_LOG="$E2E_WORK/xev.$E2E_RUN.$SECONDS.log"
+  xev -id "$1" -event keyboard >"$E2E_XEV_LOG" 2>&1 &
+  E2E_XEV_PID=$!
+  e2e_xev_probe 0
+}
+
+e2e_unwatch_keys() {
+  e2e_xev_probe "$(e2e_xev_probes)"
+  kill "$E2E_XEV_PID" 2>/dev/null
+  wait "$E2E_XEV_PID" 2>/dev/null
+  E2E_XEV_PID=""
+}
+
+# Holds KEY (space or Return) down for SECONDS in window W, which must have the focus,
+# as a user holds a key: the X server repeats it (E2E_AUTOREPEAT). The key-downs that
+# reached the window, the press and every repeat, are counted into E2E_PRESSES.
+e2e_hold_key() {
+  local window=$1 key=$2 seconds=$3 keysym
+  case $key in
+  space) keysym="0x20, space" ;;
+  Return) keysym="0xff0d, Return" ;;
+  *) e2e_fail "e2e_hold_key knows space and Return, not $key" ;;
+  esac
+  e2e_watch_keys "$window"
+  xdotool keydown "$key" || e2e_fail "xdotool could not press $key"
+  sleep "$seconds"
+  xdotool keyup "$key" || e2e_fail "xdotool could not release $key"
+  e2e_unwatch_keys
+  E2E_PRESSES=$(awk -v want="(keysym $keysym)" '
+    /^KeyPress event/ { press = 1 }
+    /^KeyRelease event/ { press = 0 }
+    press && index($0, want) { count++; press = 0 }
+    END { print count + 0 }' "$E2E_XEV_LOG")
+  e2e_say "held $key for $seconds s: $E2E_PRESSES key-downs reached the window"
+}
+
+# Sets the variable named $1 to the program's resident memory in kB (VmRSS).
+e2e_rss() {
+  local kb
+  kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_APP_PID/status" 2>/dev/null)
+  [[ $kb =~ ^[0-9]+$ ]] || e2e_fail "cannot read the resident memory of the program (pid $E2E_APP_PID)"
+  printf -v "$1" '%s' "$kb"
+}
+
 # Sends WM_DELETE_WINDOW to W, as a window manager does when the user closes W.
 e2e_close_window() {
   "$E2E_X11MSG" close "$1" || e2e_fail "could not send WM_DELETE_WINDOW to window $1"
@@ -376,6 +455,7 @@ e2e_wait_demo() {
 # Places of the settings window's controls, in client pixels, from the control table
 # in launcher/settings.cpp (x, y, width of each control). Clicks go a little inside.
 MUTE_X=30 MUTE_Y=50                 # check box "Mute" at 10,40: on its label
+SFX_ARROW_X=263 SFX_ARROW_Y=105     # combo box SFX Buffer at 100,90, width 175: its arrow
 SCENE_ARROW_X=263 SCENE_ARROW_Y=135 # combo box Scene at 100,120, width 175: its arrow
 OFFEND_X=230 OFFEND_Y=270           # button "Offend!" at 185,225, 90x90: its middle
 

@@ -3,6 +3,7 @@
 // the scene moved by exactly two pixels only if every pass read a finished image of
 // its predecessor and none sampled the texture it was drawing into.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,7 @@ protected:
         memcpy(saved, programTable, sizeof saved);
         for (int p = PostPass2Program; p < ProgramCount; p++) {
             ShaderProgram &program = programTable[p];
+            program.log = nullptr;  // the saved record keeps its own log
             program.symbolCount = 1;
             program.symbols = p >= ForestMountainsProgram ? sceneSymbol
                               : p == FinalPassProgram     ? copySymbol
@@ -66,7 +68,10 @@ protected:
         createSceneFramebuffer();
     }
 
-    void TearDown() override { memcpy(programTable, saved, sizeof saved); }
+    void TearDown() override {
+        for (int p = PostPass2Program; p < ProgramCount; p++) free(programTable[p].log);
+        memcpy(programTable, saved, sizeof saved);
+    }
 };
 
 TEST_F(FrameChainTest, EachPassReadsTheFinishedImageOfThePassBefore) {

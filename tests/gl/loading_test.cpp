@@ -1,7 +1,9 @@
 // The loading sequence on a real (headless) GL context: its log, the progress the
 // loading screen sees frame by frame, each symbol compiled once, and failures that
 // are printed and do not stop it.
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,11 @@ namespace {
 int createShaderCalls;
 int createProgramCalls;
 std::vector<float> progressUploads;  // iProgress of every loading-screen frame
+std::set<GLuint> usedPrograms;       // every program object made current
 PFNGLCREATESHADERPROC realCreateShader;
 PFNGLCREATEPROGRAMPROC realCreateProgram;
 PFNGLUNIFORM1FPROC realUniform1f;
+PFNGLUSEPROGRAMPROC realUseProgram;
 
 GLuint APIENTRY countCreateShader(GLenum stage) {
     createShaderCalls++;
@@ -30,6 +34,11 @@ GLuint APIENTRY countCreateShader(GLenum stage) {
 GLuint APIENTRY countCreateProgram() {
     createProgramCalls++;
     return realCreateProgram();
+}
+
+void APIENTRY recordUseProgram(GLuint program) {
+    usedPrograms.insert(program);
+    realUseProgram(program);
 }
 
 void APIENTRY recordUniform1f(GLint location, GLfloat value) {
@@ -43,12 +52,20 @@ void APIENTRY recordUniform1f(GLint location, GLfloat value) {
 
 class LoadingTest : public GlTest {
 protected:
-    void SetUp() override {
-        for (ShaderSymbol &symbol : symbolTable)
+    // The records as before any compile; the logs of earlier failures are released.
+    static void resetSymbols() {
+        for (ShaderSymbol &symbol : symbolTable) {
+            free(symbol.log);
             symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+        }
+    }
+
+    void SetUp() override {
+        resetSymbols();
         for (ShaderProgram &program : programTable) {
             program.handle = 0;
             program.linkStatus = 0;
+            free(program.log);
             program.log = nullptr;
         }
         loadingProgress = 0.0f;
@@ -64,20 +81,23 @@ protected:
             "void main() { colour = vec4(1., 127./255., 1., 127./255.); }\n";
         createShaderCalls = createProgramCalls = 0;
         progressUploads.clear();
+        usedPrograms.clear();
         realCreateShader = lf_glCreateShader;
         realCreateProgram = lf_glCreateProgram;
         realUniform1f = lf_glUniform1f;
+        realUseProgram = lf_glUseProgram;
         lf_glCreateShader = countCreateShader;
         lf_glCreateProgram = countCreateProgram;
         lf_glUniform1f = recordUniform1f;
+        lf_glUseProgram = recordUseProgram;
     }
     void TearDown() override {
         // Later tests in this process compile the symbols afresh, not this test's failures.
-        for (ShaderSymbol &symbol : symbolTable)
-            symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+        resetSymbols();
         lf_glCreateShader = realCreateShader;
         lf_glCreateProgram = realCreateProgram;
         lf_glUniform1f = realUniform1f;
+        lf_glUseProgram = realUseProgram;
     }
 
     static std::string runSequence() {
@@ -134,6 +154,11 @@ TEST_F(LoadingTest, CleanRunLogsProgressAndCompilesEachSymbolOnce) {
     EXPECT_EQ(loadingProgress, progressUploads.back());
     for (size_t i = 1; i < progressUploads.size(); i++)
         EXPECT_GT(progressUploads[i], progressUploads[i - 1]) << "frame " << i;
+
+    // Every program the frames draw has been drawn while loading, so that a driver
+    // compiles none of them at a scene change (only the emblem scene is never drawn).
+    for (int p = PostPass2Program; p < ProgramCount; p++)
+        EXPECT_EQ(usedPrograms.count(programTable[p].handle), 1u) << "program " << p;
 }
 
 TEST_F(LoadingTest, BrokenSymbolIsReportedOnceAndEveryProgramThatListsItFails) {

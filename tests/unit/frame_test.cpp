@@ -160,6 +160,27 @@ TEST_F(FrameTest, RunsTheFourPassesWithTheirUniformsInOrder) {
     EXPECT_EQ(glCalls, expected);
 }
 
+// The warm-up draws what the first frame of each scene program draws, with the same
+// uniforms, targets and textures (only the viewport is smaller), so that the driver
+// compiles exactly what that frame will need; each program once, frameTime untouched.
+TEST_F(FrameTest, WarmUpDrawsTheFirstFrameOfEverySceneProgramOnce) {
+    std::vector<std::string> expected;
+    std::vector<int> programs;
+    for (const SceneInterval &scene : sceneTable) {
+        if (std::find(programs.begin(), programs.end(), scene.program) != programs.end()) continue;
+        programs.push_back(scene.program);
+        glCalls.clear();
+        renderFrame(scene.startTime, 7, 0);
+        expected.insert(expected.end(), glCalls.begin(), glCalls.end());
+    }
+    EXPECT_EQ(programs.size(), 6u);  // programs 5 to 10
+    frameTime = 12.5;
+    glCalls.clear();
+    warmUpFrame(7);
+    EXPECT_EQ(glCalls, expected);
+    EXPECT_EQ(frameTime, 12.5);
+}
+
 TEST_F(FrameTest, MainLoopSwapsThenRendersTheClocksTime) {
     seekAudio(30.959999084472656, 188.0);
     fakePlatform.audioPosition = 44100;
