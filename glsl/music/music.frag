@@ -407,13 +407,10 @@ float synth101(float tt)
         *s_atan(23.*(s_atan(M) + .1*exp(-10.*Bprog)*n));
 }
 
-float synth109X(float tau)
+// C, W, S1, S2 and E belong to the note, not to the time: worked out once for the
+// five copies of both channels.
+float synth109X(float tau, float C, float W, float S1, float S2, float E)
 {
-    float C = clamp(1. + (.03 - Bprog)/.1, exp(-7.*Bprog), 1.);
-    float W = .5 + .5*_sin(.5*Bprog);
-    float S1 = .5 + .5*_sin(.2*BT);
-    float S2 = .5 + .5*_sin(.21*BT);
-    float E = env_AHDSRexp(Bprog, L, .025, 0., .1, .3, 0.);
     float T = _tri(.51*f*tau + .35*W);
     return .25*C*T
         + .76*C*clip((1. + 4.*S1*S2)*_tri(f*tau + .4 + .15*W + .22*E*T + .1*E*lpnoise(tau, 3961.)))
@@ -422,12 +419,24 @@ float synth109X(float tau)
         + .27*C*_sin_(.52*f + E*W*tau, .4 + .25*W*.22*E*T);
 }
 
-float synth109(float tt)
+float synth109(float tt, float C, float W, float S1, float S2, float E)
 {
+    float shift = 1. + 3.*_sin(1.4*tt);
     float sum = 0.;
     for(int k = 0; k < 5; ++k)
-        sum += s_atan(synth109X(tt - float(k)*1e-5*(1. + 3.*_sin(1.4*tt))));
+        sum += s_atan(synth109X(tt - float(k)*1e-5*shift, C, W, S1, S2, E));
     return sum;
+}
+
+void synth109Both()
+{
+    float C = clamp(1. + (.03 - Bprog)/.1, exp(-7.*Bprog), 1.);
+    float W = .5 + .5*_sin(.5*Bprog);
+    float S1 = .5 + .5*_sin(.2*BT);
+    float S2 = .5 + .5*_sin(.21*BT);
+    float E = env_AHDSRexp(Bprog, L, .025, 0., .1, .3, 0.);
+    synL = synth109(_t, C, W, S1, S2, E);
+    synR = synth109(_t2, C, W, S1, S2, E);
 }
 
 float synth111M(float tau, float Ec)
@@ -520,7 +529,7 @@ void synth(int syn)
         env = theta(Bprog)*pow8(1. - smstep(Boff - rel, Boff, B));
         synL = synth101(_t); synR = synth101(_t2);
     }
-    else if(syn == 109) { _t2 = _t - .002; synL = synth109(_t); synR = synth109(_t2); }
+    else if(syn == 109) { _t2 = _t - .002; synth109Both(); }
     else if(syn == 111) {
         _t2 = _t - .02;
         env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
@@ -596,6 +605,122 @@ void drums(int drum)
     else if(drum == 32) { drumL = drum32(_t); drumR = drum32(_t2); }
 }
 
+// The notes that sound at this sample, in the order of the walk. On a SIMD renderer a
+// branch costs as much as its code whatever the condition, so the walk only finds these
+// notes, and each recipe then runs in a loop of its own over its notes alone, instead
+// of every recipe's code running for every note the windows hold. The contributions
+// are summed afterwards in the walk's order, as if added at once.
+const int NSLOT = 80;      // notes sounding at once, at most (the score packer checks it)
+const int NRECIPE = 16;    // recipe lists: 11 synth recipes, then 5 drum recipes
+int slotCount;
+int slotTrk[NSLOT], slotMod[NSLOT], slotNote[NSLOT];
+float slotRel[NSLOT];      // the track's release in force at the note
+int slotNext[NSLOT];       // the next slot of the same recipe, -1 after the last
+int slotAdds[NSLOT];       // 0: adds nothing, 1: to the synth sum, 2: to the drum sum
+float slotL[NSLOT], slotR[NSLOT];
+int recipeFirst[NRECIPE], recipeLast[NRECIPE];
+
+// The list of a synth instrument or drum number; -1 for a number without a recipe.
+int synthRecipe(int syn)
+{
+    if(syn == 0) return 0;
+    if(syn == 22) return 1;
+    if(syn == 59) return 2;
+    if(syn == 64) return 3;
+    if(syn == 91) return 4;
+    if(syn == 101) return 5;
+    if(syn == 109) return 6;
+    if(syn == 111) return 7;
+    if(syn == 117) return 8;
+    if(syn == 118) return 9;
+    if(syn == 119) return 10;
+    return -1;
+}
+
+int drumRecipe(int drum)
+{
+    if(drum == 1) return 11;
+    if(drum == 2) return 12;
+    if(drum == 11) return 13;
+    if(drum == 28) return 14;
+    if(drum == 32) return 15;
+    return -1;
+}
+
+void addSlot(int r, int trk, int m, int n)
+{
+    if(r < 0 || slotCount >= NSLOT) return;
+    slotTrk[slotCount] = trk;
+    slotMod[slotCount] = m;
+    slotNote[slotCount] = n;
+    slotRel[slotCount] = rel;
+    slotNext[slotCount] = -1;
+    slotAdds[slotCount] = 0;
+    if(recipeLast[r] >= 0) slotNext[recipeLast[r]] = slotCount;
+    else recipeFirst[r] = slotCount;
+    recipeLast[r] = slotCount;
+    ++slotCount;
+}
+
+// The per-note variables of slot k, worked out as the walk works them out.
+void loadNote(int k)
+{
+    int trk = slotTrk[k];
+    int m = slotMod[k];
+    int n = slotNote[k];
+    rel = slotRel[k];
+    float pre = trk_pre(trk);
+    B = BT - mod_on(m);
+    pitch = note_pitch(n);
+    synL = 0.; synR = 0.; drumL = 0.; drumR = 0.;
+    Bon = note_on(n) - pre;
+    Boff = note_off(n) + rel;
+    L = Boff - Bon;
+    tL = L*SPB;
+    Bprog = B - Bon;
+    _t = Bprog*SPB;
+    _t2 = _t - .0002;
+    vel = note_vel(n);
+    float pan = note_pan(n);
+    amtL = clamp(1. - pan, 0., 1.);
+    amtR = clamp(1. + pan, 0., 1.);
+    slide = note_slide(n);
+}
+
+// Runs recipe syn (a constant at every call, so that only its own code is here) for
+// its notes.
+void synthNotes(int syn)
+{
+    for(int k = recipeFirst[synthRecipe(syn)]; k >= 0; k = slotNext[k]) {
+        loadNote(k);
+        int trk = slotTrk[k];
+        float norm = trk_norm(trk);
+        f = freqC1(pitch + mod_transp(slotMod[k]));
+        if(abs(slide) > .001) f *= glide(Bprog, trk_slide(trk), slide);
+        env = theta(Bprog)*(1. - smstep(Boff - rel, Boff, B));
+        synth(syn);
+        float gate = clamp(env, 0., 1.);
+        if(gate > 0.) {
+            slotAdds[k] = 1;
+            slotL[k] = amtL*norm*s_atan(gate*synL);
+            slotR[k] = amtR*norm*s_atan(gate*synR);
+        }
+    }
+}
+
+void drumNotes(int drum)
+{
+    for(int k = recipeFirst[drumRecipe(drum)]; k >= 0; k = slotNext[k]) {
+        loadNote(k);
+        float norm = trk_norm(slotTrk[k]);
+        env = norm*theta(Bprog)*theta(L - Bprog);
+        drums(drum);
+        slotAdds[k] = 2;
+        slotL[k] = amtL*s_atan(env*drumL);
+        slotR[k] = amtR*s_atan(env*drumR);
+    }
+}
+
 vec2 mainSynth(float time)
 {
     if(time > 189.3748) return vec2(0.);
@@ -609,6 +734,11 @@ vec2 mainSynth(float time)
 
     float sL = 0., sR = 0., dL = 0., dR = 0.;
     float sidechain = 1.;
+    slotCount = 0;
+    for(int r = 0; r < NRECIPE; ++r) {
+        recipeFirst[r] = -1;
+        recipeLast[r] = -1;
+    }
 
     for(int trk = 0; trk < NTRK; ++trk) {
         int tsep0 = trk_sep(trk);
@@ -619,9 +749,16 @@ vec2 mainSynth(float time)
         float norm = trk_norm(trk);
 
         // Windows, not exact sets: the first module and note always lie inside, and notes
-        // that have ended may too; the gates below silence those.
+        // that have ended may too; the gates below silence those. The upper ends are the
+        // last entry that has started (or the first), found by halving since the starts
+        // ascend; the ends need not ascend, so the lower ends are the first entry that
+        // has not ended, found in order.
         int mup = tsep0;
-        while(mup < tsep1 - 1 && BT > mod_on(mup + 1) - pre) ++mup;
+        for(int hi = tsep1 - 1; mup < hi;) {
+            int mid = (mup + hi)/2;
+            if(BT > mod_on(mid + 1) - pre) mup = mid + 1;
+            else hi = mid;
+        }
         int mlo = tsep0;
         while(mlo < tsep1 - 1 && BT >= mod_off(mlo) + rel) ++mlo;
 
@@ -631,7 +768,11 @@ vec2 mainSynth(float time)
             int nfirst = ptn_sep(p);
             int nlast = ptn_sep(p + 1) - 1;
             int nup = nfirst;
-            while(nup < nlast && B > note_on(nup + 1) - pre) ++nup;
+            for(int hi = nlast; nup < hi;) {
+                int mid = (nup + hi)/2;
+                if(B > note_on(mid + 1) - pre) nup = mid + 1;
+                else hi = mid;
+            }
             int nlo = nfirst;
             while(nlo < nlast && B >= note_off(nlo) + rel) ++nlo;
 
@@ -643,19 +784,11 @@ vec2 mainSynth(float time)
                     drum = int(pitch);
                     rel = drum_rel(drum);
                 }
-                synL = 0.; synR = 0.; drumL = 0.; drumR = 0.;
                 Bon = note_on(n) - pre;
                 Boff = note_off(n) + rel;
                 L = Boff - Bon;
-                tL = L*SPB;
                 Bprog = B - Bon;
-                _t = Bprog*SPB;
-                _t2 = _t - .0002;
                 vel = note_vel(n);
-                float pan = note_pan(n);
-                amtL = clamp(1. - pan, 0., 1.);
-                amtR = clamp(1. + pan, 0., 1.);
-                slide = note_slide(n);
 
                 // A closed gate adds exactly 0: the recipe is not run at all, since far
                 // outside its note it can give inf or NaN, which no product would cancel.
@@ -663,27 +796,37 @@ vec2 mainSynth(float time)
                     env = norm*theta(Bprog)*theta(L - Bprog);
                     if(drum == 0)
                         sidechain = min(sidechain, 1. - vel*(clamp(10000.*Bprog, 0., 1.) - pow8(Bprog/(L - rel))));
-                    else if(env != 0.) {
-                        drums(drum);
-                        dL += amtL*s_atan(env*drumL);
-                        dR += amtR*s_atan(env*drumR);
-                    }
+                    else if(env != 0.)
+                        addSlot(drumRecipe(drum), trk, m, n);
                 }
                 else {
-                    f = freqC1(pitch + mod_transp(m));
-                    if(abs(slide) > .001) f *= glide(Bprog, trk_slide(trk), slide);
                     env = theta(Bprog)*(1. - smstep(Boff - rel, Boff, B));
-                    if(clamp(env, 0., 1.) > 0.) {
-                        synth(syn);
-                        float gate = clamp(env, 0., 1.);
-                        if(gate > 0.) {
-                            sL += amtL*norm*s_atan(gate*synL);
-                            sR += amtR*norm*s_atan(gate*synR);
-                        }
-                    }
+                    if(clamp(env, 0., 1.) > 0.) addSlot(synthRecipe(syn), trk, m, n);
                 }
             }
         }
+    }
+
+    synthNotes(0);
+    synthNotes(22);
+    synthNotes(59);
+    synthNotes(64);
+    synthNotes(91);
+    synthNotes(101);
+    synthNotes(109);
+    synthNotes(111);
+    synthNotes(117);
+    synthNotes(118);
+    synthNotes(119);
+    drumNotes(1);
+    drumNotes(2);
+    drumNotes(11);
+    drumNotes(28);
+    drumNotes(32);
+
+    for(int k = 0; k < slotCount; ++k) {
+        if(slotAdds[k] == 1) { sL += slotL[k]; sR += slotR[k]; }
+        else if(slotAdds[k] == 2) { dL += slotL[k]; dR += slotR[k]; }
     }
 
     float masterL = .26*sidechain*s_atan(sL) + .8*dL;
