@@ -22,12 +22,51 @@
 #include "music/score.h"
 #include "offline/headless.h"
 
-// A copy of the shader with lines spliced in after the heads of the recipe dispatchers
-// and of mainSynth.
+const int synthNumbers[] = {22, 59, 64, 91, 101, 109, 111, 117, 118, 119};
+const int drumNumbers[] = {1, 2, 11, 28, 32};
+
+// A copy of the shader in which every recipe but the kept ones is left out, or with a
+// line spliced in at the head of mainSynth.
 struct Variant {
     std::string name;
-    std::string synthLine, drumLine, mainLine;
+    bool keepAll;
+    int keptSynth, keptDrum;  // instrument and drum numbers, -1 for none
+    std::string mainLine;
 };
+
+// Puts line after the first marker in source; false when there is none.
+static bool splice(std::string &source, const std::string &marker, const std::string &line) {
+    size_t at = source.find(marker);
+    if (at == std::string::npos) return false;
+    source.insert(at + marker.size(), line);
+    return true;
+}
+
+// A recipe left out is replaced by one product per note, so that the compiler keeps the
+// walk that finds the notes even when nothing else reads them. The shader has either a
+// function per recipe (synthNoteN, drumNoteN) or one dispatcher for each kind.
+static bool leaveOut(std::string &source, const Variant &variant) {
+    const std::string synthStandIn = "synL = 1e-9*f*_t; synR = synL; return;";
+    const std::string drumStandIn = "drumL = 1e-9*_t; drumR = drumL; return;";
+    if (source.find("void synth(int syn)\n{\n") != std::string::npos) {
+        std::string keepSynth = "if(syn != " + std::to_string(variant.keptSynth) + ") ";
+        std::string keepDrum = "if(drum != " + std::to_string(variant.keptDrum) + ") ";
+        return splice(source, "void synth(int syn)\n{\n",
+                      "    " + keepSynth + "{ " + synthStandIn + " }\n") &&
+               splice(source, "void drums(int drum)\n{\n",
+                      "    " + keepDrum + "{ " + drumStandIn + " }\n");
+    }
+    bool found = true;
+    for (int syn : synthNumbers)
+        if (syn != variant.keptSynth)
+            found &= splice(source, "void synthNote" + std::to_string(syn) + "()\n{\n",
+                            "    " + synthStandIn + "\n");
+    for (int drum : drumNumbers)
+        if (drum != variant.keptDrum)
+            found &= splice(source, "void drumNote" + std::to_string(drum) + "()\n{\n",
+                            "    " + drumStandIn + "\n");
+    return found;
+}
 
 static double processSeconds() {
     timespec now;
@@ -151,40 +190,26 @@ int main(int argc, char **argv) {
     for (double t = 0.0; t + (double)rows * size / SampleRate <= DemoLength; t += every)
         places.push_back((long)(t * SampleRate) / size * size);
 
-    const char *synthMarker = "void synth(int syn)\n{\n";
-    const char *drumMarker = "void drums(int drum)\n{\n";
-    const char *mainMarker = "vec2 mainSynth(float time)\n{\n";
-    // A recipe left out is replaced by one product per note, so that the compiler keeps
-    // the walk that finds the notes even when nothing else reads them.
-    const std::string synthStandIn = "synL = 1e-9*f*_t; synR = synL; return;";
-    const std::string drumStandIn = "drumL = 1e-9*_t; drumR = drumL; return;";
-    std::vector<Variant> variants = {{"the song", "", "", ""}};
+    std::vector<Variant> variants = {{"the song", true, -1, -1, ""}};
     if (!songOnly) {
-        variants.push_back({"walk", "    " + synthStandIn + "\n", "    " + drumStandIn + "\n", ""});
-        variants.push_back({"draw, pack, read back", "", "", "    return vec2(0.);\n"});
-        for (int syn : {22, 59, 64, 91, 101, 109, 111, 117, 118, 119})
-            variants.push_back(
-                {"synth " + std::to_string(syn),
-                 "    if(syn != " + std::to_string(syn) + ") { " + synthStandIn + " }\n",
-                 "    " + drumStandIn + "\n", ""});
-        for (int drum : {1, 2, 11, 28, 32})
-            variants.push_back(
-                {"drum " + std::to_string(drum), "    " + synthStandIn + "\n",
-                 "    if(drum != " + std::to_string(drum) + ") { " + drumStandIn + " }\n", ""});
+        variants.push_back({"walk", false, -1, -1, ""});
+        variants.push_back({"draw, pack, read back", true, -1, -1, "    return vec2(0.);\n"});
+        for (int syn : synthNumbers)
+            variants.push_back({"synth " + std::to_string(syn), false, syn, -1, ""});
+        for (int drum : drumNumbers)
+            variants.push_back({"drum " + std::to_string(drum), false, -1, drum, ""});
     }
 
     std::vector<GLuint> programs;
     for (const Variant &variant : variants) {
         std::string source = shipped;
-        for (auto splice : {std::make_pair(synthMarker, &variant.synthLine),
-                            std::make_pair(drumMarker, &variant.drumLine),
-                            std::make_pair(mainMarker, &variant.mainLine)}) {
-            size_t at = source.find(splice.first);
-            if (at == std::string::npos) {
-                fprintf(stderr, "bench-music-profile: the shader has no \"%s\"\n", splice.first);
-                return 1;
-            }
-            source.insert(at + strlen(splice.first), *splice.second);
+        if ((!variant.keepAll && !leaveOut(source, variant)) ||
+            !splice(source, "vec2 mainSynth(float time)\n{\n", variant.mainLine)) {
+            fprintf(stderr,
+                    "bench-music-profile: the shader has no recipe functions or no "
+                    "mainSynth to splice \"%s\" into\n",
+                    variant.name.c_str());
+            return 1;
         }
         GLuint program = buildProgram(source);
         if (!program) return 1;

@@ -506,42 +506,74 @@ float synth119(float tt)
         + hoboe_vol(BT)*.7*Eo*MADD(tt, 2.*f, .3*n, 16, 1, -2., 10000., 100., .4, 100., .001*V, 7., 0., 0);
 }
 
-// Runs the recipe of instrument syn; an instrument without one leaves synL and synR at 0.
-void synth(int syn)
+// The recipes of the instruments, one function each: each sets synL and synR, and may
+// set another right-channel delay (_t2) and release shape (env).
+void synthNote0()
 {
-    if(syn == 0) { synL = _sin(f*_t); synR = _sin(f*_t2); }
-    else if(syn == 22) {
-        env = theta(Bprog)*pow2(1. - smstep(Boff - rel, Boff, B));
-        synL = synth22(_t); synR = synth22(_t2);
-    }
-    else if(syn == 59) { synL = synth59(_t); synR = synth59(_t2); }
-    else if(syn == 64) {
-        _t2 = _t - .03;
-        env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
-        synL = synth64(_t); synR = synth64(_t2);
-    }
-    else if(syn == 91) {
-        _t2 = _t - .1;
-        env = theta(Bprog)*pow10(1. - smstep(Boff - rel, Boff, B));
-        synL = synth91(_t); synR = synth91(_t2);
-    }
-    else if(syn == 101) {
-        env = theta(Bprog)*pow8(1. - smstep(Boff - rel, Boff, B));
-        synL = synth101(_t); synR = synth101(_t2);
-    }
-    else if(syn == 109) { _t2 = _t - .002; synth109Both(); }
-    else if(syn == 111) {
-        _t2 = _t - .02;
-        env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
-        synL = synth111(_t); synR = synth111(_t2);
-    }
-    else if(syn == 117) {
-        _t2 = _t - .1;
-        env = theta(Bprog)*pow3(1. - smstep(Boff - rel, Boff, B));
-        synL = synth117(_t); synR = synth117(_t2);
-    }
-    else if(syn == 118) { _t2 = _t - .008; synL = synth118(_t); synR = synth118(_t2); }
-    else if(syn == 119) { _t2 = _t - .003; synL = synth119(_t); synR = synth119(_t2); }
+    synL = _sin(f*_t); synR = _sin(f*_t2);
+}
+
+void synthNote22()
+{
+    env = theta(Bprog)*pow2(1. - smstep(Boff - rel, Boff, B));
+    synL = synth22(_t); synR = synth22(_t2);
+}
+
+void synthNote59()
+{
+    synL = synth59(_t); synR = synth59(_t2);
+}
+
+void synthNote64()
+{
+    _t2 = _t - .03;
+    env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
+    synL = synth64(_t); synR = synth64(_t2);
+}
+
+void synthNote91()
+{
+    _t2 = _t - .1;
+    env = theta(Bprog)*pow10(1. - smstep(Boff - rel, Boff, B));
+    synL = synth91(_t); synR = synth91(_t2);
+}
+
+void synthNote101()
+{
+    env = theta(Bprog)*pow8(1. - smstep(Boff - rel, Boff, B));
+    synL = synth101(_t); synR = synth101(_t2);
+}
+
+void synthNote109()
+{
+    _t2 = _t - .002;
+    synth109Both();
+}
+
+void synthNote111()
+{
+    _t2 = _t - .02;
+    env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
+    synL = synth111(_t); synR = synth111(_t2);
+}
+
+void synthNote117()
+{
+    _t2 = _t - .1;
+    env = theta(Bprog)*pow3(1. - smstep(Boff - rel, Boff, B));
+    synL = synth117(_t); synR = synth117(_t2);
+}
+
+void synthNote118()
+{
+    _t2 = _t - .008;
+    synL = synth118(_t); synR = synth118(_t2);
+}
+
+void synthNote119()
+{
+    _t2 = _t - .003;
+    synL = synth119(_t); synR = synth119(_t2);
 }
 
 // Drum recipes. P is a noise burst; Z layers it with two short echoes.
@@ -592,17 +624,31 @@ float drum32(float tt)
         + .66*protokick(tt, 3333., 340., .008, 0., .01, 2., 2.4, 0., .2, .3, 1.);
 }
 
-// Runs the recipe of drum number drum; a number without one leaves drumL and drumR at 0.
-void drums(int drum)
+// The drums' recipes, one function each: each sets drumL and drumR.
+void drumNote1()
 {
-    if(drum == 1) { float Z = drumZ(_t); drumL = drum1(_t, Z); drumR = drum1(_t2, Z); }
-    else if(drum == 2) { float Z = drumZ(_t); drumL = drum2(_t, Z); drumR = drum2(_t2, Z); }
-    else if(drum == 11) { drumL = drum11(_t); drumR = drum11(_t2); }
-    else if(drum == 28) {
-        drumL = drum28(_t, _t, _t, _t, _t);
-        drumR = drum28(_t, _t - .00089, _t - .00011, _t - .00173, _t - .002);
-    }
-    else if(drum == 32) { drumL = drum32(_t); drumR = drum32(_t2); }
+    float Z = drumZ(_t); drumL = drum1(_t, Z); drumR = drum1(_t2, Z);
+}
+
+void drumNote2()
+{
+    float Z = drumZ(_t); drumL = drum2(_t, Z); drumR = drum2(_t2, Z);
+}
+
+void drumNote11()
+{
+    drumL = drum11(_t); drumR = drum11(_t2);
+}
+
+void drumNote28()
+{
+    drumL = drum28(_t, _t, _t, _t, _t);
+    drumR = drum28(_t, _t - .00089, _t - .00011, _t - .00173, _t - .002);
+}
+
+void drumNote32()
+{
+    drumL = drum32(_t); drumR = drum32(_t2);
 }
 
 // The notes that sound at this sample, in the order of the walk. On a SIMD renderer a
@@ -615,12 +661,16 @@ const int NRECIPE = 16;    // recipe lists: 11 synth recipes, then 5 drum recipe
 int slotCount;
 int slotTrk[NSLOT], slotMod[NSLOT], slotNote[NSLOT];
 float slotRel[NSLOT];      // the track's release in force at the note
+// The score's values that the walk has read already: mod_on, note_on, note_off,
+// note_pitch and note_vel of the slot's module and note.
+float slotModOn[NSLOT], slotOn[NSLOT], slotOff[NSLOT], slotPitch[NSLOT], slotVel[NSLOT];
 int slotNext[NSLOT];       // the next slot of the same recipe, -1 after the last
 int slotAdds[NSLOT];       // 0: adds nothing, 1: to the synth sum, 2: to the drum sum
 float slotL[NSLOT], slotR[NSLOT];
 int recipeFirst[NRECIPE], recipeLast[NRECIPE];
 
-// The list of a synth instrument or drum number; -1 for a number without a recipe.
+// The list of a synth instrument or drum number, in the order of the loops in mainSynth;
+// -1 for a number without a recipe, whose notes add nothing.
 int synthRecipe(int syn)
 {
     if(syn == 0) return 0;
@@ -647,13 +697,18 @@ int drumRecipe(int drum)
     return -1;
 }
 
-void addSlot(int r, int trk, int m, int n)
+void addSlot(int r, int trk, int m, int n, float modOn, float on, float off)
 {
     if(r < 0 || slotCount >= NSLOT) return;
     slotTrk[slotCount] = trk;
     slotMod[slotCount] = m;
     slotNote[slotCount] = n;
     slotRel[slotCount] = rel;
+    slotModOn[slotCount] = modOn;
+    slotOn[slotCount] = on;
+    slotOff[slotCount] = off;
+    slotPitch[slotCount] = pitch;
+    slotVel[slotCount] = vel;
     slotNext[slotCount] = -1;
     slotAdds[slotCount] = 0;
     if(recipeLast[r] >= 0) slotNext[recipeLast[r]] = slotCount;
@@ -670,55 +725,55 @@ void loadNote(int k)
     int n = slotNote[k];
     rel = slotRel[k];
     float pre = trk_pre(trk);
-    B = BT - mod_on(m);
-    pitch = note_pitch(n);
+    B = BT - slotModOn[k];
+    pitch = slotPitch[k];
     synL = 0.; synR = 0.; drumL = 0.; drumR = 0.;
-    Bon = note_on(n) - pre;
-    Boff = note_off(n) + rel;
+    Bon = slotOn[k] - pre;
+    Boff = slotOff[k] + rel;
     L = Boff - Bon;
     tL = L*SPB;
     Bprog = B - Bon;
     _t = Bprog*SPB;
     _t2 = _t - .0002;
-    vel = note_vel(n);
+    vel = slotVel[k];
     float pan = note_pan(n);
     amtL = clamp(1. - pan, 0., 1.);
     amtR = clamp(1. + pan, 0., 1.);
     slide = note_slide(n);
 }
 
-// Runs recipe syn (a constant at every call, so that only its own code is here) for
-// its notes.
-void synthNotes(int syn)
+// A synth slot's frequency and gate before its recipe, and its contribution after it.
+void beginSynthNote(int k)
 {
-    for(int k = recipeFirst[synthRecipe(syn)]; k >= 0; k = slotNext[k]) {
-        loadNote(k);
-        int trk = slotTrk[k];
-        float norm = trk_norm(trk);
-        f = freqC1(pitch + mod_transp(slotMod[k]));
-        if(abs(slide) > .001) f *= glide(Bprog, trk_slide(trk), slide);
-        env = theta(Bprog)*(1. - smstep(Boff - rel, Boff, B));
-        synth(syn);
-        float gate = clamp(env, 0., 1.);
-        if(gate > 0.) {
-            slotAdds[k] = 1;
-            slotL[k] = amtL*norm*s_atan(gate*synL);
-            slotR[k] = amtR*norm*s_atan(gate*synR);
-        }
+    loadNote(k);
+    f = freqC1(pitch + mod_transp(slotMod[k]));
+    if(abs(slide) > .001) f *= glide(Bprog, trk_slide(slotTrk[k]), slide);
+    env = theta(Bprog)*(1. - smstep(Boff - rel, Boff, B));
+}
+
+void endSynthNote(int k)
+{
+    float norm = trk_norm(slotTrk[k]);
+    float gate = clamp(env, 0., 1.);
+    if(gate > 0.) {
+        slotAdds[k] = 1;
+        slotL[k] = amtL*norm*s_atan(gate*synL);
+        slotR[k] = amtR*norm*s_atan(gate*synR);
     }
 }
 
-void drumNotes(int drum)
+void beginDrumNote(int k)
 {
-    for(int k = recipeFirst[drumRecipe(drum)]; k >= 0; k = slotNext[k]) {
-        loadNote(k);
-        float norm = trk_norm(slotTrk[k]);
-        env = norm*theta(Bprog)*theta(L - Bprog);
-        drums(drum);
-        slotAdds[k] = 2;
-        slotL[k] = amtL*s_atan(env*drumL);
-        slotR[k] = amtR*s_atan(env*drumR);
-    }
+    loadNote(k);
+    float norm = trk_norm(slotTrk[k]);
+    env = norm*theta(Bprog)*theta(L - Bprog);
+}
+
+void endDrumNote(int k)
+{
+    slotAdds[k] = 2;
+    slotL[k] = amtL*s_atan(env*drumL);
+    slotR[k] = amtR*s_atan(env*drumR);
 }
 
 vec2 mainSynth(float time)
@@ -763,7 +818,8 @@ vec2 mainSynth(float time)
         while(mlo < tsep1 - 1 && BT >= mod_off(mlo) + rel) ++mlo;
 
         for(int m = mlo; m <= mup; ++m) {
-            B = BT - mod_on(m);
+            float modOn = mod_on(m);
+            B = BT - modOn;
             int p = mod_ptn(m);
             int nfirst = ptn_sep(p);
             int nlast = ptn_sep(p + 1) - 1;
@@ -784,8 +840,10 @@ vec2 mainSynth(float time)
                     drum = int(pitch);
                     rel = drum_rel(drum);
                 }
-                Bon = note_on(n) - pre;
-                Boff = note_off(n) + rel;
+                float on = note_on(n);
+                float off = note_off(n);
+                Bon = on - pre;
+                Boff = off + rel;
                 L = Boff - Bon;
                 Bprog = B - Bon;
                 vel = note_vel(n);
@@ -797,32 +855,33 @@ vec2 mainSynth(float time)
                     if(drum == 0)
                         sidechain = min(sidechain, 1. - vel*(clamp(10000.*Bprog, 0., 1.) - pow8(Bprog/(L - rel))));
                     else if(env != 0.)
-                        addSlot(drumRecipe(drum), trk, m, n);
+                        addSlot(drumRecipe(drum), trk, m, n, modOn, on, off);
                 }
                 else {
                     env = theta(Bprog)*(1. - smstep(Boff - rel, Boff, B));
-                    if(clamp(env, 0., 1.) > 0.) addSlot(synthRecipe(syn), trk, m, n);
+                    if(clamp(env, 0., 1.) > 0.) addSlot(synthRecipe(syn), trk, m, n, modOn, on, off);
                 }
             }
         }
     }
 
-    synthNotes(0);
-    synthNotes(22);
-    synthNotes(59);
-    synthNotes(64);
-    synthNotes(91);
-    synthNotes(101);
-    synthNotes(109);
-    synthNotes(111);
-    synthNotes(117);
-    synthNotes(118);
-    synthNotes(119);
-    drumNotes(1);
-    drumNotes(2);
-    drumNotes(11);
-    drumNotes(28);
-    drumNotes(32);
+    // Each recipe for its own notes, in the order of the lists.
+    for(int k = recipeFirst[0]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote0(); endSynthNote(k); }
+    for(int k = recipeFirst[1]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote22(); endSynthNote(k); }
+    for(int k = recipeFirst[2]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote59(); endSynthNote(k); }
+    for(int k = recipeFirst[3]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote64(); endSynthNote(k); }
+    for(int k = recipeFirst[4]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote91(); endSynthNote(k); }
+    for(int k = recipeFirst[5]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote101(); endSynthNote(k); }
+    for(int k = recipeFirst[6]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote109(); endSynthNote(k); }
+    for(int k = recipeFirst[7]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote111(); endSynthNote(k); }
+    for(int k = recipeFirst[8]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote117(); endSynthNote(k); }
+    for(int k = recipeFirst[9]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote118(); endSynthNote(k); }
+    for(int k = recipeFirst[10]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote119(); endSynthNote(k); }
+    for(int k = recipeFirst[11]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote1(); endDrumNote(k); }
+    for(int k = recipeFirst[12]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote2(); endDrumNote(k); }
+    for(int k = recipeFirst[13]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote11(); endDrumNote(k); }
+    for(int k = recipeFirst[14]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote28(); endDrumNote(k); }
+    for(int k = recipeFirst[15]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote32(); endDrumNote(k); }
 
     for(int k = 0; k < slotCount; ++k) {
         if(slotAdds[k] == 1) { sL += slotL[k]; sR += slotR[k]; }
