@@ -664,10 +664,12 @@ float slotRel[NSLOT];      // the track's release in force at the note
 // The score's values that the walk has read already: mod_on, note_on, note_off,
 // note_pitch and note_vel of the slot's module and note.
 float slotModOn[NSLOT], slotOn[NSLOT], slotOff[NSLOT], slotPitch[NSLOT], slotVel[NSLOT];
-int slotNext[NSLOT];       // the next slot of the same recipe, -1 after the last
+// The lists: entry NSLOT + r holds the first slot of list r, entry k the slot after k;
+// recipeLast[r] is the last slot of list r, or NSLOT + r while it is empty.
+int slotNext[NSLOT + NRECIPE];
+int recipeLast[NRECIPE];
 int slotAdds[NSLOT];       // 0: adds nothing, 1: to the synth sum, 2: to the drum sum
 float slotL[NSLOT], slotR[NSLOT];
-int recipeFirst[NRECIPE], recipeLast[NRECIPE];
 
 // The list of a synth instrument or drum number, in the order of the loops in mainSynth;
 // -1 for a number without a recipe, whose notes add nothing.
@@ -709,10 +711,7 @@ void addSlot(int r, int trk, int m, int n, float modOn, float on, float off)
     slotOff[slotCount] = off;
     slotPitch[slotCount] = pitch;
     slotVel[slotCount] = vel;
-    slotNext[slotCount] = -1;
-    slotAdds[slotCount] = 0;
-    if(recipeLast[r] >= 0) slotNext[recipeLast[r]] = slotCount;
-    else recipeFirst[r] = slotCount;
+    slotNext[recipeLast[r]] = slotCount;
     recipeLast[r] = slotCount;
     ++slotCount;
 }
@@ -742,6 +741,10 @@ void loadNote(int k)
     slide = note_slide(n);
 }
 
+// Walking list r: its first slot and the slot after k, -1 at the end.
+int listFirst(int r) { return recipeLast[r] == NSLOT + r ? -1 : slotNext[NSLOT + r]; }
+int listNext(int r, int k) { return k == recipeLast[r] ? -1 : slotNext[k]; }
+
 // A synth slot's frequency and gate before its recipe, and its contribution after it.
 void beginSynthNote(int k)
 {
@@ -755,6 +758,7 @@ void endSynthNote(int k)
 {
     float norm = trk_norm(slotTrk[k]);
     float gate = clamp(env, 0., 1.);
+    slotAdds[k] = 0;
     if(gate > 0.) {
         slotAdds[k] = 1;
         slotL[k] = amtL*norm*s_atan(gate*synL);
@@ -790,10 +794,7 @@ vec2 mainSynth(float time)
     float sL = 0., sR = 0., dL = 0., dR = 0.;
     float sidechain = 1.;
     slotCount = 0;
-    for(int r = 0; r < NRECIPE; ++r) {
-        recipeFirst[r] = -1;
-        recipeLast[r] = -1;
-    }
+    for(int r = 0; r < NRECIPE; ++r) recipeLast[r] = NSLOT + r;
 
     for(int trk = 0; trk < NTRK; ++trk) {
         int tsep0 = trk_sep(trk);
@@ -866,22 +867,22 @@ vec2 mainSynth(float time)
     }
 
     // Each recipe for its own notes, in the order of the lists.
-    for(int k = recipeFirst[0]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote0(); endSynthNote(k); }
-    for(int k = recipeFirst[1]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote22(); endSynthNote(k); }
-    for(int k = recipeFirst[2]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote59(); endSynthNote(k); }
-    for(int k = recipeFirst[3]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote64(); endSynthNote(k); }
-    for(int k = recipeFirst[4]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote91(); endSynthNote(k); }
-    for(int k = recipeFirst[5]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote101(); endSynthNote(k); }
-    for(int k = recipeFirst[6]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote109(); endSynthNote(k); }
-    for(int k = recipeFirst[7]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote111(); endSynthNote(k); }
-    for(int k = recipeFirst[8]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote117(); endSynthNote(k); }
-    for(int k = recipeFirst[9]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote118(); endSynthNote(k); }
-    for(int k = recipeFirst[10]; k >= 0; k = slotNext[k]) { beginSynthNote(k); synthNote119(); endSynthNote(k); }
-    for(int k = recipeFirst[11]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote1(); endDrumNote(k); }
-    for(int k = recipeFirst[12]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote2(); endDrumNote(k); }
-    for(int k = recipeFirst[13]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote11(); endDrumNote(k); }
-    for(int k = recipeFirst[14]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote28(); endDrumNote(k); }
-    for(int k = recipeFirst[15]; k >= 0; k = slotNext[k]) { beginDrumNote(k); drumNote32(); endDrumNote(k); }
+    for(int k = listFirst(0); k >= 0; k = listNext(0, k)) { beginSynthNote(k); synthNote0(); endSynthNote(k); }
+    for(int k = listFirst(1); k >= 0; k = listNext(1, k)) { beginSynthNote(k); synthNote22(); endSynthNote(k); }
+    for(int k = listFirst(2); k >= 0; k = listNext(2, k)) { beginSynthNote(k); synthNote59(); endSynthNote(k); }
+    for(int k = listFirst(3); k >= 0; k = listNext(3, k)) { beginSynthNote(k); synthNote64(); endSynthNote(k); }
+    for(int k = listFirst(4); k >= 0; k = listNext(4, k)) { beginSynthNote(k); synthNote91(); endSynthNote(k); }
+    for(int k = listFirst(5); k >= 0; k = listNext(5, k)) { beginSynthNote(k); synthNote101(); endSynthNote(k); }
+    for(int k = listFirst(6); k >= 0; k = listNext(6, k)) { beginSynthNote(k); synthNote109(); endSynthNote(k); }
+    for(int k = listFirst(7); k >= 0; k = listNext(7, k)) { beginSynthNote(k); synthNote111(); endSynthNote(k); }
+    for(int k = listFirst(8); k >= 0; k = listNext(8, k)) { beginSynthNote(k); synthNote117(); endSynthNote(k); }
+    for(int k = listFirst(9); k >= 0; k = listNext(9, k)) { beginSynthNote(k); synthNote118(); endSynthNote(k); }
+    for(int k = listFirst(10); k >= 0; k = listNext(10, k)) { beginSynthNote(k); synthNote119(); endSynthNote(k); }
+    for(int k = listFirst(11); k >= 0; k = listNext(11, k)) { beginDrumNote(k); drumNote1(); endDrumNote(k); }
+    for(int k = listFirst(12); k >= 0; k = listNext(12, k)) { beginDrumNote(k); drumNote2(); endDrumNote(k); }
+    for(int k = listFirst(13); k >= 0; k = listNext(13, k)) { beginDrumNote(k); drumNote11(); endDrumNote(k); }
+    for(int k = listFirst(14); k >= 0; k = listNext(14, k)) { beginDrumNote(k); drumNote28(); endDrumNote(k); }
+    for(int k = listFirst(15); k >= 0; k = listNext(15, k)) { beginDrumNote(k); drumNote32(); endDrumNote(k); }
 
     for(int k = 0; k < slotCount; ++k) {
         if(slotAdds[k] == 1) { sL += slotL[k]; sR += slotR[k]; }
