@@ -11,7 +11,8 @@
 # number of notes in each pattern, and the rows that set the key, the grid and the
 # glides. Free for the composer: every other note's timing, pitch, velocity and glide,
 # within what the shader's searches count on (starts in order, ends inside every module
-# that plays the pattern) and what a half float holds exactly.
+# that plays the pattern), what it keeps at once (80 sounding notes) and what a half
+# float holds exactly.
 
 import functools
 import os
@@ -28,6 +29,7 @@ DRUM_INSTRUMENT = 121
 IMAGE_WIDTH = 59                                  # texels
 IMAGE_BYTES = IMAGE_WIDTH * IMAGE_WIDTH * 4       # 13924
 SCORE_WORDS = 6858
+SOUNDING_LIMIT = 80                               # notes that sound at once (NSLOT)
 LARGEST_INTEGER = 2048                            # whole numbers above it lose their last bit
 HALF_LIMIT = 65520                                # values from here on round to infinity
 
@@ -443,6 +445,25 @@ def check_telling_rows(patterns, headers):
             fail(f"line {line}: {place} must hold the row {row}")
 
 
+def check_sounding(score):
+    """The music shader keeps the notes that sound at one moment in lists of
+    SOUNDING_LIMIT entries: a note sounds from its start less the track's pre-roll to its
+    end plus its release (its drum's on a drum track)."""
+    tracks, drums, patterns = score["tracks"], score["drums"], score["patterns"]
+    edges = []  # (song beat, +1 at a start or -1 at an end, line of the module)
+    for (track, start, _, pattern, _), line in score["arrangement"]:
+        (instrument, _, release, preroll, _), _ = tracks[track]
+        for on, off, pitch, *_ in patterns[pattern]:
+            tail = drums[pitch][0] if instrument == DRUM_INSTRUMENT else release
+            edges += [(start + on - preroll, 1, line), (start + off + tail, -1, line)]
+    sounding = 0
+    for beat, step, line in sorted(edges):  # an end before a start at the same beat
+        sounding += step
+        if sounding > SOUNDING_LIMIT:
+            fail(f"line {line}: {sounding} notes sound at beat {float(beat)}; the music "
+                 f"shader keeps at most {SOUNDING_LIMIT}")
+
+
 def integral(value):
     if Fraction(value).denominator != 1 or abs(value) > LARGEST_INTEGER:
         fail(f"{value} does not fit a half float exactly")
@@ -523,6 +544,7 @@ def main(argv):
         check_drums(score["drums"], headers["drums"])
         check_patterns(score["patterns"], headers, score["last_line"])
         check_telling_rows(score["patterns"], headers)
+        check_sounding(score)
         write_cpp(pack(score), source_path, output_path)
     except ScoreError as error:
         print(f"packscore: {source_path}: {error}", file=sys.stderr)

@@ -407,13 +407,10 @@ float synth101(float tt)
         *s_atan(23.*(s_atan(M) + .1*exp(-10.*Bprog)*n));
 }
 
-float synth109X(float tau)
+// C, W, S1, S2 and E belong to the note, not to the time: worked out once for the
+// five copies of both channels.
+float synth109X(float tau, float C, float W, float S1, float S2, float E)
 {
-    float C = clamp(1. + (.03 - Bprog)/.1, exp(-7.*Bprog), 1.);
-    float W = .5 + .5*_sin(.5*Bprog);
-    float S1 = .5 + .5*_sin(.2*BT);
-    float S2 = .5 + .5*_sin(.21*BT);
-    float E = env_AHDSRexp(Bprog, L, .025, 0., .1, .3, 0.);
     float T = _tri(.51*f*tau + .35*W);
     return .25*C*T
         + .76*C*clip((1. + 4.*S1*S2)*_tri(f*tau + .4 + .15*W + .22*E*T + .1*E*lpnoise(tau, 3961.)))
@@ -422,12 +419,24 @@ float synth109X(float tau)
         + .27*C*_sin_(.52*f + E*W*tau, .4 + .25*W*.22*E*T);
 }
 
-float synth109(float tt)
+float synth109(float tt, float C, float W, float S1, float S2, float E)
 {
+    float shift = 1. + 3.*_sin(1.4*tt);
     float sum = 0.;
     for(int k = 0; k < 5; ++k)
-        sum += s_atan(synth109X(tt - float(k)*1e-5*(1. + 3.*_sin(1.4*tt))));
+        sum += s_atan(synth109X(tt - float(k)*1e-5*shift, C, W, S1, S2, E));
     return sum;
+}
+
+void synth109Both()
+{
+    float C = clamp(1. + (.03 - Bprog)/.1, exp(-7.*Bprog), 1.);
+    float W = .5 + .5*_sin(.5*Bprog);
+    float S1 = .5 + .5*_sin(.2*BT);
+    float S2 = .5 + .5*_sin(.21*BT);
+    float E = env_AHDSRexp(Bprog, L, .025, 0., .1, .3, 0.);
+    synL = synth109(_t, C, W, S1, S2, E);
+    synR = synth109(_t2, C, W, S1, S2, E);
 }
 
 float synth111M(float tau, float Ec)
@@ -497,42 +506,74 @@ float synth119(float tt)
         + hoboe_vol(BT)*.7*Eo*MADD(tt, 2.*f, .3*n, 16, 1, -2., 10000., 100., .4, 100., .001*V, 7., 0., 0);
 }
 
-// Runs the recipe of instrument syn; an instrument without one leaves synL and synR at 0.
-void synth(int syn)
+// The recipes of the instruments, one function each: each sets synL and synR, and may
+// set another right-channel delay (_t2) and release shape (env).
+void synthNote0()
 {
-    if(syn == 0) { synL = _sin(f*_t); synR = _sin(f*_t2); }
-    else if(syn == 22) {
-        env = theta(Bprog)*pow2(1. - smstep(Boff - rel, Boff, B));
-        synL = synth22(_t); synR = synth22(_t2);
-    }
-    else if(syn == 59) { synL = synth59(_t); synR = synth59(_t2); }
-    else if(syn == 64) {
-        _t2 = _t - .03;
-        env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
-        synL = synth64(_t); synR = synth64(_t2);
-    }
-    else if(syn == 91) {
-        _t2 = _t - .1;
-        env = theta(Bprog)*pow10(1. - smstep(Boff - rel, Boff, B));
-        synL = synth91(_t); synR = synth91(_t2);
-    }
-    else if(syn == 101) {
-        env = theta(Bprog)*pow8(1. - smstep(Boff - rel, Boff, B));
-        synL = synth101(_t); synR = synth101(_t2);
-    }
-    else if(syn == 109) { _t2 = _t - .002; synL = synth109(_t); synR = synth109(_t2); }
-    else if(syn == 111) {
-        _t2 = _t - .02;
-        env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
-        synL = synth111(_t); synR = synth111(_t2);
-    }
-    else if(syn == 117) {
-        _t2 = _t - .1;
-        env = theta(Bprog)*pow3(1. - smstep(Boff - rel, Boff, B));
-        synL = synth117(_t); synR = synth117(_t2);
-    }
-    else if(syn == 118) { _t2 = _t - .008; synL = synth118(_t); synR = synth118(_t2); }
-    else if(syn == 119) { _t2 = _t - .003; synL = synth119(_t); synR = synth119(_t2); }
+    synL = _sin(f*_t); synR = _sin(f*_t2);
+}
+
+void synthNote22()
+{
+    env = theta(Bprog)*pow2(1. - smstep(Boff - rel, Boff, B));
+    synL = synth22(_t); synR = synth22(_t2);
+}
+
+void synthNote59()
+{
+    synL = synth59(_t); synR = synth59(_t2);
+}
+
+void synthNote64()
+{
+    _t2 = _t - .03;
+    env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
+    synL = synth64(_t); synR = synth64(_t2);
+}
+
+void synthNote91()
+{
+    _t2 = _t - .1;
+    env = theta(Bprog)*pow10(1. - smstep(Boff - rel, Boff, B));
+    synL = synth91(_t); synR = synth91(_t2);
+}
+
+void synthNote101()
+{
+    env = theta(Bprog)*pow8(1. - smstep(Boff - rel, Boff, B));
+    synL = synth101(_t); synR = synth101(_t2);
+}
+
+void synthNote109()
+{
+    _t2 = _t - .002;
+    synth109Both();
+}
+
+void synthNote111()
+{
+    _t2 = _t - .02;
+    env = theta(Bprog)*pow4(1. - smstep(Boff - rel, Boff, B));
+    synL = synth111(_t); synR = synth111(_t2);
+}
+
+void synthNote117()
+{
+    _t2 = _t - .1;
+    env = theta(Bprog)*pow3(1. - smstep(Boff - rel, Boff, B));
+    synL = synth117(_t); synR = synth117(_t2);
+}
+
+void synthNote118()
+{
+    _t2 = _t - .008;
+    synL = synth118(_t); synR = synth118(_t2);
+}
+
+void synthNote119()
+{
+    _t2 = _t - .003;
+    synL = synth119(_t); synR = synth119(_t2);
 }
 
 // Drum recipes. P is a noise burst; Z layers it with two short echoes.
@@ -583,17 +624,160 @@ float drum32(float tt)
         + .66*protokick(tt, 3333., 340., .008, 0., .01, 2., 2.4, 0., .2, .3, 1.);
 }
 
-// Runs the recipe of drum number drum; a number without one leaves drumL and drumR at 0.
-void drums(int drum)
+// The drums' recipes, one function each: each sets drumL and drumR.
+void drumNote1()
 {
-    if(drum == 1) { float Z = drumZ(_t); drumL = drum1(_t, Z); drumR = drum1(_t2, Z); }
-    else if(drum == 2) { float Z = drumZ(_t); drumL = drum2(_t, Z); drumR = drum2(_t2, Z); }
-    else if(drum == 11) { drumL = drum11(_t); drumR = drum11(_t2); }
-    else if(drum == 28) {
-        drumL = drum28(_t, _t, _t, _t, _t);
-        drumR = drum28(_t, _t - .00089, _t - .00011, _t - .00173, _t - .002);
+    float Z = drumZ(_t); drumL = drum1(_t, Z); drumR = drum1(_t2, Z);
+}
+
+void drumNote2()
+{
+    float Z = drumZ(_t); drumL = drum2(_t, Z); drumR = drum2(_t2, Z);
+}
+
+void drumNote11()
+{
+    drumL = drum11(_t); drumR = drum11(_t2);
+}
+
+void drumNote28()
+{
+    drumL = drum28(_t, _t, _t, _t, _t);
+    drumR = drum28(_t, _t - .00089, _t - .00011, _t - .00173, _t - .002);
+}
+
+void drumNote32()
+{
+    drumL = drum32(_t); drumR = drum32(_t2);
+}
+
+// The notes that sound at this sample, in the order of the walk. On a SIMD renderer a
+// branch costs as much as its code whatever the condition, so the walk only finds these
+// notes, and each recipe then runs in a loop of its own over its notes alone, instead
+// of every recipe's code running for every note the windows hold. The contributions
+// are summed afterwards in the walk's order, as if added at once.
+const int NSLOT = 80;      // notes sounding at once, at most (the score packer checks it)
+const int NRECIPE = 16;    // recipe lists: 11 synth recipes, then 5 drum recipes
+int slotCount;
+int slotTrk[NSLOT], slotMod[NSLOT], slotNote[NSLOT];
+float slotRel[NSLOT];      // the track's release in force at the note
+// The score's values that the walk has read already: mod_on, note_on, note_off,
+// note_pitch and note_vel of the slot's module and note.
+float slotModOn[NSLOT], slotOn[NSLOT], slotOff[NSLOT], slotPitch[NSLOT], slotVel[NSLOT];
+// The lists: entry NSLOT + r holds the first slot of list r, entry k the slot after k;
+// recipeLast[r] is the last slot of list r, or NSLOT + r while it is empty.
+int slotNext[NSLOT + NRECIPE];
+int recipeLast[NRECIPE];
+int slotAdds[NSLOT];       // 0: adds nothing, 1: to the synth sum, 2: to the drum sum
+float slotL[NSLOT], slotR[NSLOT];
+
+// The list of a synth instrument or drum number, in the order of the loops in mainSynth;
+// -1 for a number without a recipe, whose notes add nothing.
+int synthRecipe(int syn)
+{
+    if(syn == 0) return 0;
+    if(syn == 22) return 1;
+    if(syn == 59) return 2;
+    if(syn == 64) return 3;
+    if(syn == 91) return 4;
+    if(syn == 101) return 5;
+    if(syn == 109) return 6;
+    if(syn == 111) return 7;
+    if(syn == 117) return 8;
+    if(syn == 118) return 9;
+    if(syn == 119) return 10;
+    return -1;
+}
+
+int drumRecipe(int drum)
+{
+    if(drum == 1) return 11;
+    if(drum == 2) return 12;
+    if(drum == 11) return 13;
+    if(drum == 28) return 14;
+    if(drum == 32) return 15;
+    return -1;
+}
+
+void addSlot(int r, int trk, int m, int n, float modOn, float on, float off)
+{
+    if(r < 0 || slotCount >= NSLOT) return;
+    slotTrk[slotCount] = trk;
+    slotMod[slotCount] = m;
+    slotNote[slotCount] = n;
+    slotRel[slotCount] = rel;
+    slotModOn[slotCount] = modOn;
+    slotOn[slotCount] = on;
+    slotOff[slotCount] = off;
+    slotPitch[slotCount] = pitch;
+    slotVel[slotCount] = vel;
+    slotNext[recipeLast[r]] = slotCount;
+    recipeLast[r] = slotCount;
+    ++slotCount;
+}
+
+// The per-note variables of slot k, worked out as the walk works them out.
+void loadNote(int k)
+{
+    int trk = slotTrk[k];
+    int m = slotMod[k];
+    int n = slotNote[k];
+    rel = slotRel[k];
+    float pre = trk_pre(trk);
+    B = BT - slotModOn[k];
+    pitch = slotPitch[k];
+    synL = 0.; synR = 0.; drumL = 0.; drumR = 0.;
+    Bon = slotOn[k] - pre;
+    Boff = slotOff[k] + rel;
+    L = Boff - Bon;
+    tL = L*SPB;
+    Bprog = B - Bon;
+    _t = Bprog*SPB;
+    _t2 = _t - .0002;
+    vel = slotVel[k];
+    float pan = note_pan(n);
+    amtL = clamp(1. - pan, 0., 1.);
+    amtR = clamp(1. + pan, 0., 1.);
+    slide = note_slide(n);
+}
+
+// Walking list r: its first slot and the slot after k, -1 at the end.
+int listFirst(int r) { return recipeLast[r] == NSLOT + r ? -1 : slotNext[NSLOT + r]; }
+int listNext(int r, int k) { return k == recipeLast[r] ? -1 : slotNext[k]; }
+
+// A synth slot's frequency and gate before its recipe, and its contribution after it.
+void beginSynthNote(int k)
+{
+    loadNote(k);
+    f = freqC1(pitch + mod_transp(slotMod[k]));
+    if(abs(slide) > .001) f *= glide(Bprog, trk_slide(slotTrk[k]), slide);
+    env = theta(Bprog)*(1. - smstep(Boff - rel, Boff, B));
+}
+
+void endSynthNote(int k)
+{
+    float norm = trk_norm(slotTrk[k]);
+    float gate = clamp(env, 0., 1.);
+    slotAdds[k] = 0;
+    if(gate > 0.) {
+        slotAdds[k] = 1;
+        slotL[k] = amtL*norm*s_atan(gate*synL);
+        slotR[k] = amtR*norm*s_atan(gate*synR);
     }
-    else if(drum == 32) { drumL = drum32(_t); drumR = drum32(_t2); }
+}
+
+void beginDrumNote(int k)
+{
+    loadNote(k);
+    float norm = trk_norm(slotTrk[k]);
+    env = norm*theta(Bprog)*theta(L - Bprog);
+}
+
+void endDrumNote(int k)
+{
+    slotAdds[k] = 2;
+    slotL[k] = amtL*s_atan(env*drumL);
+    slotR[k] = amtR*s_atan(env*drumR);
 }
 
 vec2 mainSynth(float time)
@@ -609,6 +793,8 @@ vec2 mainSynth(float time)
 
     float sL = 0., sR = 0., dL = 0., dR = 0.;
     float sidechain = 1.;
+    slotCount = 0;
+    for(int r = 0; r < NRECIPE; ++r) recipeLast[r] = NSLOT + r;
 
     for(int trk = 0; trk < NTRK; ++trk) {
         int tsep0 = trk_sep(trk);
@@ -619,19 +805,31 @@ vec2 mainSynth(float time)
         float norm = trk_norm(trk);
 
         // Windows, not exact sets: the first module and note always lie inside, and notes
-        // that have ended may too; the gates below silence those.
+        // that have ended may too; the gates below silence those. The upper ends are the
+        // last entry that has started (or the first), found by halving since the starts
+        // ascend; the ends need not ascend, so the lower ends are the first entry that
+        // has not ended, found in order.
         int mup = tsep0;
-        while(mup < tsep1 - 1 && BT > mod_on(mup + 1) - pre) ++mup;
+        for(int hi = tsep1 - 1; mup < hi;) {
+            int mid = (mup + hi)/2;
+            if(BT > mod_on(mid + 1) - pre) mup = mid + 1;
+            else hi = mid;
+        }
         int mlo = tsep0;
         while(mlo < tsep1 - 1 && BT >= mod_off(mlo) + rel) ++mlo;
 
         for(int m = mlo; m <= mup; ++m) {
-            B = BT - mod_on(m);
+            float modOn = mod_on(m);
+            B = BT - modOn;
             int p = mod_ptn(m);
             int nfirst = ptn_sep(p);
             int nlast = ptn_sep(p + 1) - 1;
             int nup = nfirst;
-            while(nup < nlast && B > note_on(nup + 1) - pre) ++nup;
+            for(int hi = nlast; nup < hi;) {
+                int mid = (nup + hi)/2;
+                if(B > note_on(mid + 1) - pre) nup = mid + 1;
+                else hi = mid;
+            }
             int nlo = nfirst;
             while(nlo < nlast && B >= note_off(nlo) + rel) ++nlo;
 
@@ -643,19 +841,13 @@ vec2 mainSynth(float time)
                     drum = int(pitch);
                     rel = drum_rel(drum);
                 }
-                synL = 0.; synR = 0.; drumL = 0.; drumR = 0.;
-                Bon = note_on(n) - pre;
-                Boff = note_off(n) + rel;
+                float on = note_on(n);
+                float off = note_off(n);
+                Bon = on - pre;
+                Boff = off + rel;
                 L = Boff - Bon;
-                tL = L*SPB;
                 Bprog = B - Bon;
-                _t = Bprog*SPB;
-                _t2 = _t - .0002;
                 vel = note_vel(n);
-                float pan = note_pan(n);
-                amtL = clamp(1. - pan, 0., 1.);
-                amtR = clamp(1. + pan, 0., 1.);
-                slide = note_slide(n);
 
                 // A closed gate adds exactly 0: the recipe is not run at all, since far
                 // outside its note it can give inf or NaN, which no product would cancel.
@@ -663,27 +855,38 @@ vec2 mainSynth(float time)
                     env = norm*theta(Bprog)*theta(L - Bprog);
                     if(drum == 0)
                         sidechain = min(sidechain, 1. - vel*(clamp(10000.*Bprog, 0., 1.) - pow8(Bprog/(L - rel))));
-                    else if(env != 0.) {
-                        drums(drum);
-                        dL += amtL*s_atan(env*drumL);
-                        dR += amtR*s_atan(env*drumR);
-                    }
+                    else if(env != 0.)
+                        addSlot(drumRecipe(drum), trk, m, n, modOn, on, off);
                 }
                 else {
-                    f = freqC1(pitch + mod_transp(m));
-                    if(abs(slide) > .001) f *= glide(Bprog, trk_slide(trk), slide);
                     env = theta(Bprog)*(1. - smstep(Boff - rel, Boff, B));
-                    if(clamp(env, 0., 1.) > 0.) {
-                        synth(syn);
-                        float gate = clamp(env, 0., 1.);
-                        if(gate > 0.) {
-                            sL += amtL*norm*s_atan(gate*synL);
-                            sR += amtR*norm*s_atan(gate*synR);
-                        }
-                    }
+                    if(clamp(env, 0., 1.) > 0.) addSlot(synthRecipe(syn), trk, m, n, modOn, on, off);
                 }
             }
         }
+    }
+
+    // Each recipe for its own notes, in the order of the lists.
+    for(int k = listFirst(0); k >= 0; k = listNext(0, k)) { beginSynthNote(k); synthNote0(); endSynthNote(k); }
+    for(int k = listFirst(1); k >= 0; k = listNext(1, k)) { beginSynthNote(k); synthNote22(); endSynthNote(k); }
+    for(int k = listFirst(2); k >= 0; k = listNext(2, k)) { beginSynthNote(k); synthNote59(); endSynthNote(k); }
+    for(int k = listFirst(3); k >= 0; k = listNext(3, k)) { beginSynthNote(k); synthNote64(); endSynthNote(k); }
+    for(int k = listFirst(4); k >= 0; k = listNext(4, k)) { beginSynthNote(k); synthNote91(); endSynthNote(k); }
+    for(int k = listFirst(5); k >= 0; k = listNext(5, k)) { beginSynthNote(k); synthNote101(); endSynthNote(k); }
+    for(int k = listFirst(6); k >= 0; k = listNext(6, k)) { beginSynthNote(k); synthNote109(); endSynthNote(k); }
+    for(int k = listFirst(7); k >= 0; k = listNext(7, k)) { beginSynthNote(k); synthNote111(); endSynthNote(k); }
+    for(int k = listFirst(8); k >= 0; k = listNext(8, k)) { beginSynthNote(k); synthNote117(); endSynthNote(k); }
+    for(int k = listFirst(9); k >= 0; k = listNext(9, k)) { beginSynthNote(k); synthNote118(); endSynthNote(k); }
+    for(int k = listFirst(10); k >= 0; k = listNext(10, k)) { beginSynthNote(k); synthNote119(); endSynthNote(k); }
+    for(int k = listFirst(11); k >= 0; k = listNext(11, k)) { beginDrumNote(k); drumNote1(); endDrumNote(k); }
+    for(int k = listFirst(12); k >= 0; k = listNext(12, k)) { beginDrumNote(k); drumNote2(); endDrumNote(k); }
+    for(int k = listFirst(13); k >= 0; k = listNext(13, k)) { beginDrumNote(k); drumNote11(); endDrumNote(k); }
+    for(int k = listFirst(14); k >= 0; k = listNext(14, k)) { beginDrumNote(k); drumNote28(); endDrumNote(k); }
+    for(int k = listFirst(15); k >= 0; k = listNext(15, k)) { beginDrumNote(k); drumNote32(); endDrumNote(k); }
+
+    for(int k = 0; k < slotCount; ++k) {
+        if(slotAdds[k] == 1) { sL += slotL[k]; sR += slotR[k]; }
+        else if(slotAdds[k] == 2) { dL += slotL[k]; dR += slotR[k]; }
     }
 
     float masterL = .26*sidechain*s_atan(sL) + .8*dL;
