@@ -162,10 +162,13 @@ void platformShowCursor(int visible) { webShowCursor(visible); }
 
 // The browser shows what was drawn once the page's script yields, so a swap waits for the
 // next animation frame (or a tenth of a second, since a hidden page gets none). A test may
-// ask for the pixels of the next frame, read here before they are shown.
+// ask for the pixels of the next frame, read here before they are shown; the count and the
+// moment of the swaps are kept for the tests and the benchmark.
 // clang-format off
 EM_ASYNC_JS(void, webPresentFrame, (), {
     const display = lumenfalls.display;
+    display.presented = (display.presented || 0) + 1;
+    display.presentedAt = performance.now();
     if (display.captureNext) {
         const gl = GLctx, width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
         const pixels = new Uint8Array(width * height * 4);

@@ -3,118 +3,20 @@
 //   node page_test.js flow  PAGE_DIR               the form, loading, frames, pause, end
 //   node page_test.js exact PAGE_DIR CAPTURE_TOOL  a frame and a span of the song against
 //                                                  lumenfalls-capture's
+//   node page_test.js close PAGE_DIR               Escape in the settings window
 //   node page_test.js nowebgl2 PAGE_DIR            the fatal message without WebGL 2
-// Chromium draws WebGL 2 through ANGLE on Mesa's llvmpipe (EGL, no display): its own
-// SwiftShader cannot compile the music shader (measured: over 13 minutes and 10 GB). The
-// page is served from PAGE_DIR by a server in this process, on the loopback address.
+// browser.js starts Chromium and serves the page from PAGE_DIR.
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const {serve, launch, close, openPage, logLines, waitFor, captureFrame, chooseSettings} =
+    require('./browser.js');
 
 const [scenario, pageDir, captureTool] = process.argv.slice(2);
-
-// ---- Serving, the browser and the page -------------------------------------------------
-
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-    const file = path.join(folder, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      response.end(data);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-async function launch(extraArguments = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfalls-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    protocolTimeout: 600000,
-    defaultViewport: null,
-    args: ['--headless=new', '--no-sandbox', '--use-angle=gl-egl', '--ignore-gpu-blocklist',
-           // A software draw of a music block may take longer than the watchdog allows.
-           '--disable-gpu-watchdog',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--window-size=1280,720', `--user-data-dir=${profile}`,
-           ...extraArguments],
-  });
-  browser.profile = profile;
-  return browser;
-}
-
-async function close(browser, server) {
-  await browser.close();
-  fs.rmSync(browser.profile, {recursive: true, force: true});
-  server.close();
-}
-
-// The page on a screen of 1280 x 720 device pixels, its errors collected.
-async function openPage(browser, server, query = '') {
-  const page = await browser.newPage();
-  const session = await page.createCDPSession();
-  await session.send('Emulation.setDeviceMetricsOverride', {
-    width: 1280, height: 720, deviceScaleFactor: 1, mobile: false,
-    screenWidth: 1280, screenHeight: 720});
-  page.errors = [];
-  page.on('pageerror', error => page.errors.push(error.message));
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query}`);
-  return page;
-}
-
-const logLines = page => page.evaluate(() => document.getElementById('log').textContent.split('\n'));
-
-async function waitFor(page, test, argument, timeout = 480000) {
-  await page.waitForFunction(test, {timeout, polling: 250}, argument);
-}
-
-// The next frame the demo shows, as its swap reads it: RGBA rows, the bottom one first.
-async function captureFrame(page) {
-  await page.evaluate(() => {
-    lumenfalls.display.captured = null;
-    lumenfalls.display.captureNext = true;
-  });
-  await waitFor(page, () => !!lumenfalls.display.captured);
-  const frame = await page.evaluate(() => {
-    const {width, height, pixels} = lumenfalls.display.captured;
-    let text = '';
-    for (let i = 0; i < pixels.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-    return {width, height, pixels: btoa(text)};
-  });
-  return {...frame, pixels: Buffer.from(frame.pixels, 'base64')};
-}
-
-// Sets the form as a user would: the combo boxes by their items' texts, Mute by a click.
-async function chooseSettings(page, {resolution, fsaa, sfx, scene, mute}) {
-  const pick = async (id, text) => {
-    const index = await page.$eval(`#control-${id}`, (box, text) =>
-      Array.from(box.options).findIndex(option => option.text === text), text);
-    assert.ok(index >= 0, `control ${id} has no item "${text}"`);
-    await page.select(`#control-${id}`, String(index));
-  };
-  await pick(5, resolution);
-  await pick(8, fsaa);
-  await pick(9, sfx);
-  await pick(10, scene);
-  if (mute) {
-    await page.click('#control-6 input');
-    await waitFor(page, () => document.querySelector('#control-6 input').checked, undefined, 5000);
-  }
-}
 
 // ---- Pictures and sounds ----------------------------------------------------------------
 
@@ -251,8 +153,10 @@ async function flow(server) {
 
     // Loading: the canvas at the chosen size shows the loading screen.
     await waitFor(page, () => document.getElementById('log').textContent.includes('++++ Loading bar created.'));
-    assert.deepEqual(await page.$eval('#canvas', c => [c.width, c.height, document.body.className]),
-                     [640, 360, 'playing']);
+    assert.deepEqual(await page.$eval('#canvas', c => [c.width, c.height, document.body.className,
+                                                       getComputedStyle(c).cursor,
+                                                       document.getElementById('log').getClientRects().length]),
+                     [640, 360, 'playing', 'none', 0], 'the canvas at the chosen size, the log hidden');
     const loading = await captureFrame(page);
     const colours = new Set();
     for (let i = 0; i < loading.pixels.length; i += 4 * 97) colours.add(loading.pixels.readUInt32LE(i));
@@ -359,6 +263,25 @@ async function exact(server) {
   }
 }
 
+async function closeSettings(server) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server);
+    await page.waitForSelector('#control-7', {visible: true});
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => !document.getElementById('ended').hidden, undefined, 30000);
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('ended-text').textContent,
+      log: document.getElementById('log').textContent,
+      settings: document.querySelectorAll('.settings-window').length,
+      code: lumenfalls.page.exitCode}));
+    assert.deepEqual(shown, {text: 'The settings window was closed.', log: '', settings: 1, code: 0});
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
 async function noWebGl2(server) {
   const browser = await launch(['--disable-webgl2']);
   try {
@@ -379,8 +302,8 @@ async function noWebGl2(server) {
 }
 
 (async () => {
-  const scenarios = {flow, exact, nowebgl2: noWebGl2};
-  assert.ok(scenarios[scenario] && pageDir, 'usage: node page_test.js flow|exact|nowebgl2 PAGE_DIR [CAPTURE_TOOL]');
+  const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2};
+  assert.ok(scenarios[scenario] && pageDir, 'usage: node page_test.js flow|exact|close|nowebgl2 PAGE_DIR [CAPTURE_TOOL]');
   const started = Date.now();
   await scenarios[scenario](await serve(pageDir));
   console.log(`web ${scenario}: passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
