@@ -29,6 +29,7 @@ EM_JS(void, webAudioListenForStart, (), {
 // clang-format on
 
 // 0, or 2 (the wave-out "no device") when no running context can be had within a second.
+// Until it is opened, the other calls do nothing, as on a device that is not open.
 // clang-format off
 EM_ASYNC_JS(int, webAudioOpen, (int sampleRate, int channels), {
     const audio = lumenfalls.audio = lumenfalls.audio || {};
@@ -44,10 +45,11 @@ EM_ASYNC_JS(int, webAudioOpen, (int sampleRate, int channels), {
     if (!audio.context || audio.context.state !== 'running') {
         if (audio.context) audio.context.close().catch(() => {});
         audio.context = null;
+        audio.opened = false;
         return 2;
     }
-    Object.assign(audio, {rate: sampleRate, channels, source: null, frames: 0, start: 0,
-                          last: 0, paused: false, pausedPosition: 0});
+    Object.assign(audio, {opened: true, rate: sampleRate, channels, source: null, frames: 0,
+                          start: 0, last: 0, paused: false, pausedPosition: 0});
     return 0;
 });
 // clang-format on
@@ -57,7 +59,7 @@ int platformAudioOpen(int sampleRate, int channels) { return webAudioOpen(sample
 // clang-format off
 EM_JS(void, webAudioReset, (), {
     const audio = lumenfalls.audio;
-    if (!audio || !audio.context) return;
+    if (!audio || !audio.opened) return;
     if (audio.source) {
         audio.source.stop();
         audio.source.disconnect();
@@ -74,7 +76,7 @@ void platformAudioReset() { webAudioReset(); }
 // clang-format off
 EM_JS(void, webAudioWrite, (const int16_t *samples, uint32_t frames), {
     const audio = lumenfalls.audio;
-    if (!audio || !audio.context) return;
+    if (!audio || !audio.opened) return;
     if (audio.source) {
         audio.source.stop();
         audio.source.disconnect();
@@ -128,7 +130,7 @@ uint32_t platformAudioPosition() { return webAudioPosition(); }
 // clang-format off
 EM_JS(void, webAudioPause, (uint32_t position), {
     const audio = lumenfalls.audio;
-    if (!audio || !audio.context || audio.paused) return;
+    if (!audio || !audio.opened || audio.paused) return;
     audio.pausedPosition = position;
     audio.paused = true;
     audio.context.suspend().catch(() => {});
@@ -140,7 +142,7 @@ void platformAudioPause() { webAudioPause(webAudioPosition()); }
 // clang-format off
 EM_JS(void, webAudioRestart, (), {
     const audio = lumenfalls.audio;
-    if (!audio || !audio.context || !audio.paused) return;
+    if (!audio || !audio.opened || !audio.paused) return;
     audio.paused = false;
     audio.context.resume().catch(() => {});
 });
