@@ -2,9 +2,9 @@
 # Benchmark: the web page in headless Chromium against the native program on this machine,
 # both drawing with Mesa's llvmpipe, cold (no shader cache). Prints the loading's two long
 # parts as the demo runs them with the settings window's defaults at 640 x 360 (compiling
-# and linking the shaders with a loading-screen frame after each step; rendering the song,
-# 32 blocks of 512 x 512), and the milliseconds of a frame at the moments of bench-frame,
-# each with its ratio web / native.
+# and linking the shaders with a loading-screen frame after each step; rendering the first
+# 8 of the song's 32 blocks of 512 x 512, 47.5 s of music), and the milliseconds of a frame
+# at the moments of bench-frame, each with its ratio web / native.
 # Usage: bench/web.sh   (after tools/setup.sh test; about a quarter of an hour on 2 cores)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,7 +25,7 @@ e2e_wait_window "$SETTINGS_TITLE"
 e2e_focus "$E2E_WINDOW"
 e2e_keys Return
 declare -A seen
-markers=("Creating Loading bar" "++++ SFX shader created." "Rendering SFX block 31/32")
+markers=("Creating Loading bar" "++++ SFX shader created." "Rendering SFX block 8/32")
 deadline=$((SECONDS + 1800))
 while [ -z "${seen[${markers[2]}]:-}" ]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "the native loading did not end within 30 minutes"
@@ -55,7 +55,7 @@ webMusic=$(field 'r.music')
 printf '\n%-40s %10s %10s %8s\n' "640 x 360, FSAA 36, SFX 512, cold" "native" "web" "web/nat"
 printf '%-40s %9.1fs %9.1fs %8s\n' "loading: shaders (47 steps, 48 frames)" "$nativeShaders" "$webShaders" \
   "$(ratio "$webShaders" "$nativeShaders")"
-printf '%-40s %9.1fs %9.1fs %8s\n' "loading: song (31 of 32 blocks)" "$nativeMusic" "$webMusic" \
+printf '%-40s %9.1fs %9.1fs %8s\n' "loading: song (8 of 32 blocks)" "$nativeMusic" "$webMusic" \
   "$(ratio "$webMusic" "$nativeMusic")"
 webSum=0
 nativeSum=0

@@ -161,7 +161,9 @@ EM_JS(void, webShowCursor, (int visible), {
 void platformShowCursor(int visible) { webShowCursor(visible); }
 
 // The browser shows what was drawn once the page's script yields, so a swap waits for the
-// next animation frame (or a tenth of a second, since a hidden page gets none). A test may
+// next animation frame, which the browser gives only once the frame before is drawn: the
+// loop goes at the graphics card's pace. A hidden page gets no animation frames; there a
+// swap waits a tenth of a second instead, so that the demo goes on (and ends). A test may
 // ask for the pixels of the next frame, read here before they are shown; the count and the
 // moment of the swaps are kept for the tests and the benchmark.
 // clang-format off
@@ -178,9 +180,18 @@ EM_ASYNC_JS(void, webPresentFrame, (), {
     }
     await new Promise(resolve => {
         let done = false;
-        const go = () => { if (!done) { done = true; resolve(); } };
-        requestAnimationFrame(go);
-        setTimeout(go, 100);
+        const go = () => {
+            if (done) return;
+            done = true;
+            document.removeEventListener('visibilitychange', go);
+            resolve();
+        };
+        if (document.hidden) {
+            setTimeout(go, 100);
+        } else {
+            requestAnimationFrame(go);
+            document.addEventListener('visibilitychange', go);
+        }
     });
 });
 // clang-format on
