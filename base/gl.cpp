@@ -2,6 +2,7 @@
 // demo at all.
 #include "base/gl.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "base/log.h"
@@ -26,9 +27,12 @@ void loadGlEntryPoints() {
 #undef LUMENFALLS_FETCH_GL_POINTER
 }
 
-// Reads the leading "major.minor" of a GL or GLSL version text as major * 100 + minor
-// (GLSL minors have two digits, GL minors one: "1.30" gives 130, "3.0" gives 300).
+// Reads the "major.minor" of a GL or GLSL version text as major * 100 + minor (GLSL
+// minors have two digits, GL minors one: "1.30" gives 130, "3.0" gives 300). Desktop
+// texts begin with the number; OpenGL ES texts put "OpenGL ES " or "OpenGL ES GLSL ES "
+// before it (WebGL 2 is "OpenGL ES 3.0 (WebGL 2.0 ...)" with "OpenGL ES GLSL ES 3.00 ...").
 static int versionNumber(const char *text, int minorScale) {
+    while (*text && !isdigit((unsigned char)*text)) text++;
     int major = 0, minor = 0;
     if (sscanf(text, "%d.%d", &major, &minor) != 2) return 0;
     return major * 100 + minor * minorScale;

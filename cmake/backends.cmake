@@ -17,6 +17,16 @@ set(LUMENFALLS_WIN32_BACKEND
   platform/win32/process.cpp
   platform/win32/settings.cpp
 )
+set(LUMENFALLS_WEB_BACKEND
+  platform/web/audio.cpp
+  platform/web/console.cpp
+  platform/web/display.cpp
+  platform/web/gl.cpp
+  platform/web/glsles.cpp
+  platform/web/midi.cpp
+  platform/web/process.cpp
+  platform/web/settings.cpp
+)
 set(LUMENFALLS_FAKE_BACKEND
   platform/fake/audio.cpp
   platform/fake/console.cpp
@@ -28,4 +38,5 @@ set(LUMENFALLS_FAKE_BACKEND
 )
 list(TRANSFORM LUMENFALLS_LINUX_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
 list(TRANSFORM LUMENFALLS_WIN32_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
+list(TRANSFORM LUMENFALLS_WEB_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
 list(TRANSFORM LUMENFALLS_FAKE_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)

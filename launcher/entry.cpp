@@ -12,6 +12,11 @@
 #include "launcher/settingswindow.h"
 #include "timeline/scenes.h"
 
+void limitSongRender(double from, double to) {
+    songRenderFrom = from;
+    songRenderTo = to;
+}
+
 int demoEntry(PlatformInstance instance) {
     platformOpenConsole();
     if (const char *problem = platformOpenDisplay()) fatalError("%s", problem);

@@ -6,6 +6,7 @@
 // the frames is drawn once off screen, so that no scene waits for its code later.
 #include "launcher/loading.h"
 
+#include "base/constants.h"
 #include "base/gl.h"
 #include "base/log.h"
 #include "base/quad.h"
@@ -20,6 +21,8 @@
 #include "timeline/sceneframebuffer.h"
 
 float loadingProgress = 0.0f;
+double songRenderFrom = 0.0;
+double songRenderTo = DemoLength;
 
 // One of the 47 compile and link steps: the float nearest to 1/235, added in float.
 static const float compileLinkStep = 1.0f / 235.0f;
@@ -27,6 +30,13 @@ static const float compileLinkStep = 1.0f / 235.0f;
 // The font and the music renderer's set-up each fill a fortieth of the bar, the
 // blocks of the song half of it together; these are added in double and rounded back.
 static void addProgress(double step) { loadingProgress = (float)((double)loadingProgress + step); }
+
+// Whether the sample frames of block overlap the span of the song that loading renders.
+static bool blockInSongRender(int block) {
+    double first = (double)block * demoSettings.sfxBlockSize;
+    double end = first + demoSettings.sfxBlockSize;  // sample frames, the first one past the block
+    return end > songRenderFrom * SampleRate && first < songRenderTo * SampleRate;
+}
 
 void drawLoadingBar() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -81,7 +91,7 @@ void runLoadingSequence() {
     addProgress(0.025);
     drawLoadingBar();
     for (int block = 0; block < blockCount; block++) {
-        renderSfxBlock(block);
+        if (blockInSongRender(block)) renderSfxBlock(block);
         addProgress(0.5 / (double)blockCount);
         drawLoadingBar();
     }

@@ -7,6 +7,11 @@
 // steps add to it in float (and some in double, rounded back), as the screen sees it.
 extern float loadingProgress;
 
+// Seconds of the song that loading renders: the music blocks that overlap songRenderFrom
+// to songRenderTo are drawn, the others stay silent. The whole song unless a test narrows it.
+extern double songRenderFrom;
+extern double songRenderTo;
+
 // Runs every loading step in order, drawing the loading screen after each.
 void runLoadingSequence();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/constants.h"
 #include "base/settings.h"
 #include "launcher/loading.h"
 #include "music/sfxrenderer.h"
@@ -98,6 +99,8 @@ protected:
         lf_glCreateProgram = realCreateProgram;
         lf_glUniform1f = realUniform1f;
         lf_glUseProgram = realUseProgram;
+        songRenderFrom = 0.0;
+        songRenderTo = DemoLength;
     }
 
     static std::string runSequence() {
@@ -180,6 +183,24 @@ TEST_F(LoadingTest, BrokenSymbolIsReportedOnceAndEveryProgramThatListsItFails) {
     // The sequence went on to the end.
     EXPECT_NE(log.find("Rendering SFX block 7/8"), std::string::npos);
     EXPECT_EQ(createShaderCalls, SymbolCount + 1);  // the failed symbol is not compiled again
+}
+
+TEST_F(LoadingTest, NarrowedSongRendersOnlyTheBlocksThatOverlapItAndKeepsEveryFrame) {
+    // Blocks of 1048576 sample frames, 23.78 s each: 23 s to 24 s overlaps blocks 0 and 1.
+    songRenderFrom = 23.0;
+    songRenderTo = 24.0;
+    std::string log = runSequence();
+    EXPECT_NE(log.find("Rendering SFX block 0/8"), std::string::npos) << log;
+    EXPECT_NE(log.find("Rendering SFX block 1/8"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Rendering SFX block 2/8"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Rendering SFX block 7/8"), std::string::npos) << log;
+    // The stand-in shader's words are -1 as samples; the blocks left out stay silent.
+    EXPECT_EQ(sampleBuffer[2 * (1048576 + 5)], -1);
+    EXPECT_EQ(sampleBuffer[2 * (2 * 1048576 + 5)], 0);
+    EXPECT_EQ(sampleBuffer[2 * (7 * 1048576 + 5)], 0);
+    // The loading screen still advances after every block, to the same end.
+    ASSERT_EQ(progressUploads.size(), 1u + SymbolCount + ProgramCount + 1u + 1u + 8u);
+    EXPECT_NEAR(progressUploads.back(), 0.75f, 1e-6f);
 }
 
 }  // namespace

@@ -1,0 +1,224 @@
+// Web display: the page's canvas is the demo window. Its drawing buffer has the chosen
+// mode's size; the page goes full screen from the click on "Offend!" and the canvas fills
+// the screen, or the page where full screen is refused. A swap yields to the browser until
+// its next frame. Keys and the right button reach the shared window procedure through a
+// queue that platformPumpEvents empties, so shared code runs only on the demo's own path.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/platform.h"
+#include "platform/web/backend.h"
+
+// Whether this browser can make a WebGL 2 context at all: a throwaway canvas is asked.
+// clang-format off
+EM_JS(int, webHasWebGl2, (), {
+    try {
+        const context = document.createElement('canvas').getContext('webgl2');
+        if (!context) return 0;
+        const lose = context.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// The browser draws at the display's rate and tells it nowhere, so it is measured: the
+// median of a dozen intervals between animation frames, in whole Hz; 0 when the page is
+// hidden (no frames come) or the intervals make no sense.
+// clang-format off
+EM_ASYNC_JS(int, webMeasureRefreshRate, (), {
+    if (document.visibilityState !== 'visible') return 0;
+    const times = [];
+    await new Promise(resolve => {
+        const step = now => {
+            times.push(now);
+            if (times.length < 13) requestAnimationFrame(step); else resolve();
+        };
+        requestAnimationFrame(step);
+        setTimeout(resolve, 1000);
+    });
+    const intervals = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+    if (intervals.length < 4) return 0;
+    const median = intervals[intervals.length >> 1];
+    return median > 2 ? Math.round(1000 / median) : 0;
+});
+// clang-format on
+
+// The modes: the screen's size in device pixels first, then the common 16:9 sizes that
+// fit on it, largest first, all at the measured rate.
+// clang-format off
+EM_JS(void, webListDisplayModes, (int refreshRate), {
+    const display = lumenfalls.display = lumenfalls.display || {};
+    const scale = window.devicePixelRatio || 1;
+    const width = Math.round(screen.width * scale), height = Math.round(screen.height * scale);
+    const common = [[3840, 2160], [2560, 1440], [1920, 1080], [1600, 900], [1366, 768],
+                    [1280, 720], [1024, 576], [960, 540], [854, 480], [640, 360]];
+    display.modes = [[width, height]].concat(common.filter(m => m[0] <= width && m[1] <= height));
+    display.refreshRate = refreshRate;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, webDisplayMode, (int number, int *width, int *height, int *refreshRate), {
+    const modes = lumenfalls.display.modes;
+    if (number < 0 || number >= modes.length) return 0;
+    HEAP32[width >> 2] = modes[number][0];
+    HEAP32[height >> 2] = modes[number][1];
+    HEAP32[refreshRate >> 2] = lumenfalls.display.refreshRate;
+    return 1;
+});
+// clang-format on
+
+const char *platformOpenDisplay() {
+    if (!webHasWebGl2()) return "no WebGL 2 (this browser offers none, or it is turned off)";
+    webListDisplayModes(webMeasureRefreshRate());
+    return nullptr;
+}
+
+int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode) {
+    return webDisplayMode(modeNumber, &mode->width, &mode->height, &mode->refreshRate);
+}
+
+// Full screen must be asked for inside the user's gesture. Escape leaves full screen in
+// every browser; where the page may have Escape itself (keyboard lock) the key reaches
+// the demo, which then ends as on the desktop.
+// clang-format off
+EM_JS(void, webDisplayListenForStart, (), {
+    const display = lumenfalls.display = lumenfalls.display || {};
+    addEventListener('lumenfalls-start', () => {
+        const page = document.documentElement;
+        if (!page.requestFullscreen || document.fullscreenElement) return;
+        page.requestFullscreen({navigationUI: 'hide'}).then(() => {
+            display.fullScreen = true;
+            if (navigator.keyboard && navigator.keyboard.lock)
+                navigator.keyboard.lock(['Escape']).catch(() => {});
+        }, () => {});
+    });
+});
+// clang-format on
+
+// The queue holds [kind, key] pairs numbered as PlatformMessageKind and PlatformKey are:
+// kind 1 close, 2 key down, 3 right button; key 0 other, 1 Enter, 2 Escape, 3 Space.
+// clang-format off
+EM_JS(void, webShowDemoWindow, (const char *title, int width, int height), {
+    const display = lumenfalls.display;
+    const canvas = display.canvas = document.getElementById('canvas');
+    display.queue = [];
+    canvas.width = width;
+    canvas.height = height;
+    document.title = UTF8ToString(title);
+    document.body.classList.add('playing');
+    const keys = {Enter: 1, Escape: 2, ' ': 3};
+    addEventListener('keydown', event => {
+        if (display.closed) return;
+        const key = keys[event.key] || 0;
+        if (key) event.preventDefault();
+        display.queue.push([2, key]);  // auto-repeats too: they toggle again on the desktop
+    });
+    canvas.addEventListener('mousedown', event => {
+        if (event.button === 2) display.queue.push([3, 0]);
+    });
+    canvas.addEventListener('contextmenu', event => event.preventDefault());
+    // Leaving full screen (Escape, where the browser keeps that key) closes the demo window.
+    document.addEventListener('fullscreenchange', () => {
+        if (display.fullScreen && !document.fullscreenElement && !display.closed)
+            display.queue.push([1, 0]);
+    });
+});
+// clang-format on
+
+void platformCreateDemoWindow(PlatformInstance, const char *title, int width, int height, int) {
+    webShowDemoWindow(title, width, height);
+}
+
+void platformCreateGlContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = 0;  // the picture is opaque; the page behind it never shows through
+    attributes.depth = 1;
+    attributes.stencil = 1;
+    attributes.antialias = 0;
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0) return;
+    emscripten_webgl_make_context_current(context);
+    webGlContextCreated();
+}
+
+void *platformGetGlProcAddress(const char *name) { return webGlProcAddress(name); }
+
+// clang-format off
+EM_JS(void, webShowCursor, (int visible), {
+    lumenfalls.display.canvas.style.cursor = visible ? "" : "none";
+});
+// clang-format on
+
+void platformShowCursor(int visible) { webShowCursor(visible); }
+
+// The browser shows what was drawn once the page's script yields, so a swap waits for the
+// next animation frame, which the browser gives only once the frame before is drawn: the
+// loop goes at the graphics card's pace. A hidden page gets no animation frames; there a
+// swap waits a tenth of a second instead, so that the demo goes on (and ends). A test may
+// ask for the pixels of the next frame, read here before they are shown; the count and the
+// moment of the swaps are kept for the tests and the benchmark.
+// clang-format off
+EM_ASYNC_JS(void, webPresentFrame, (), {
+    const display = lumenfalls.display;
+    display.presented = (display.presented || 0) + 1;
+    display.presentedAt = performance.now();
+    if (display.captureNext) {
+        const gl = GLctx, width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+        const pixels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        display.captured = {width, height, pixels};
+        display.captureNext = false;
+    }
+    await new Promise(resolve => {
+        let done = false;
+        const go = () => {
+            if (done) return;
+            done = true;
+            document.removeEventListener('visibilitychange', go);
+            resolve();
+        };
+        if (document.hidden) {
+            setTimeout(go, 100);
+        } else {
+            requestAnimationFrame(go);
+            document.addEventListener('visibilitychange', go);
+        }
+    });
+});
+// clang-format on
+
+void platformSwapBuffers() { webPresentFrame(); }
+
+// clang-format off
+EM_JS(int, webNextDemoMessage, (int *kind, int *key), {
+    const message = lumenfalls.display.queue.shift();
+    if (!message) return 0;
+    HEAP32[kind >> 2] = message[0];
+    HEAP32[key >> 2] = message[1];
+    return 1;
+});
+// clang-format on
+
+static_assert(MessageClose == 1 && MessageKeyDown == 2 && MessageRightButtonDown == 3 &&
+                  KeyReturn == 1 && KeyEscape == 2 && KeySpace == 3,
+              "the page's queue numbers messages and keys as the seam does");
+
+int platformPumpEvents() {
+    int kind = 0, key = 0;
+    while (webNextDemoMessage(&kind, &key)) {
+        PlatformMessage message = {};
+        message.kind = (PlatformMessageKind)kind;
+        message.key = (PlatformKey)key;
+        demoWindowProc(message);
+    }
+    return 1;
+}

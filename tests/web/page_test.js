@@ -1,0 +1,313 @@
+// The web page in headless Chromium, driven over the DevTools protocol (puppeteer-core with
+// the system's Chromium). One scenario per run:
+//   node page_test.js flow  PAGE_DIR               the form, loading, frames, pause, end
+//   node page_test.js exact PAGE_DIR CAPTURE_TOOL  a frame and a span of the song against
+//                                                  lumenfalls-capture's
+//   node page_test.js close PAGE_DIR               Escape in the settings window
+//   node page_test.js nowebgl2 PAGE_DIR            the fatal message without WebGL 2
+// browser.js starts Chromium and serves the page from PAGE_DIR.
+'use strict';
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const {serve, launch, close, openPage, logLines, waitFor, captureFrame, chooseSettings} =
+    require('./browser.js');
+
+const [scenario, pageDir, captureTool] = process.argv.slice(2);
+
+// ---- Pictures and sounds ----------------------------------------------------------------
+
+// An 8-bit RGB or RGBA PNG without interlacing, as lumenfalls-capture writes it: RGBA rows,
+// the top one first.
+function readPng(file) {
+  const data = fs.readFileSync(file);
+  let width = 0, height = 0, channels = 0;
+  const compressed = [];
+  for (let at = 8; at < data.length;) {
+    const length = data.readUInt32BE(at), type = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'an 8-bit PNG');
+      channels = {2: 3, 6: 4}[body[9]];
+      assert.ok(channels && body[12] === 0, 'an RGB or RGBA PNG without interlacing');
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(compressed));
+  const stride = width * channels, rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const guess = left + up - corner;
+      const [a, b, c] = [Math.abs(guess - left), Math.abs(guess - up), Math.abs(guess - corner)];
+      const paeth = a <= b && a <= c ? left : b <= c ? up : corner;
+      const predicted = [0, left, up, (left + up) >> 1, paeth][filter];
+      rows[y * stride + x] = (line[x] + predicted) & 0xFF;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; i++) {
+    rows.copy(rgba, i * 4, i * channels, i * channels + 3);
+    rgba[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
+  }
+  return {width, height, pixels: rgba};
+}
+
+// How far two RGB pictures of one size differ: the largest step of any channel and the
+// share of pixels with a channel more than `far` apart. `flipped`: b's rows bottom first.
+function pictureDifference(a, b, far, flipped) {
+  assert.equal(a.width, b.width);
+  assert.equal(a.height, b.height);
+  let largest = 0, farPixels = 0;
+  for (let y = 0; y < a.height; y++) {
+    const by = flipped ? a.height - 1 - y : y;
+    for (let x = 0; x < a.width; x++) {
+      let pixel = 0;
+      for (let c = 0; c < 3; c++)
+        pixel = Math.max(pixel, Math.abs(a.pixels[(y * a.width + x) * 4 + c] -
+                                         b.pixels[(by * a.width + x) * 4 + c]));
+      largest = Math.max(largest, pixel);
+      if (pixel > far) farPixels++;
+    }
+  }
+  return {largest, farShare: farPixels / (a.width * a.height)};
+}
+
+// The 16-bit samples of a WAV file that lumenfalls-capture wrote: interleaved, in its data chunk.
+function readWavSamples(file) {
+  const data = fs.readFileSync(file);
+  for (let at = 12; at < data.length;) {
+    const id = data.toString('latin1', at, at + 4), length = data.readUInt32LE(at + 4);
+    if (id === 'data')
+      return new Int16Array(data.buffer.slice(data.byteOffset + at + 8, data.byteOffset + at + 8 + length));
+    at += 8 + length + (length & 1);
+  }
+  throw new Error(`${file} has no data chunk`);
+}
+
+// ---- The scenarios ----------------------------------------------------------------------
+
+const sceneNames = ['Forest Mountains', 'Forest Inside', 'Branch', 'Mountains', 'Greetings',
+                    'Flowers', 'Forest Mountains II', 'Forest Inside II', 'Branch II', 'Mountains II'];
+const branchStart = 67.73999786376953;  // seconds, as the scene table holds it
+
+// Every line of expected in lines, in this order (others may stand between them).
+function assertInOrder(lines, expected) {
+  let at = 0;
+  for (const line of expected) {
+    const found = lines.findIndex((candidate, i) => i >= at &&
+        (line instanceof RegExp ? line.test(candidate) : candidate === line));
+    assert.ok(found >= 0, `the log lacks ${line} after line ${at}:\n${lines.join('\n')}`);
+    at = found + 1;
+  }
+}
+
+async function flow(server) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server, '?test-song=67.74,67.84');
+    await page.waitForSelector('#control-7', {visible: true});
+
+    // The form: the table's captions and items in order, the modes, the default choices.
+    const form = await page.evaluate(() => {
+      const window = document.querySelector('.settings-window');
+      const client = window.querySelector('.client');
+      const box = id => {
+        const select = document.getElementById('control-' + id);
+        return {items: Array.from(select.options).map(o => o.text), selected: select.selectedIndex};
+      };
+      return {
+        caption: window.querySelector('h1').textContent,
+        texts: Array.from(client.children).map(c => c.tagName === 'SELECT' ? '[box ' + c.id + ']' : c.textContent),
+        resolution: box(5), fsaa: box(8), sfx: box(9), scene: box(10),
+        muted: document.querySelector('#control-6 input').checked,
+      };
+    });
+    assert.equal(form.caption, 'Lumenfalls/Velomir');
+    assert.deepEqual(form.texts, ['Resolution: ', '[box control-5]', 'Mute', 'FSAA: ', '[box control-8]',
+                                  'SFX Buffer: ', '[box control-9]', 'Scene: ', '[box control-10]', 'Offend!']);
+    const rate = /@ (\d+) Hz$/.exec(form.resolution.items[0]);
+    assert.ok(rate, form.resolution.items[0]);
+    assert.deepEqual(form.resolution.items,
+                     ['1280 x 720', '1024 x 576', '960 x 540', '854 x 480', '640 x 360']
+                         .map(size => `${size} @ ${rate[1]} Hz`));
+    assert.equal(form.resolution.selected, 0);
+    assert.deepEqual(form.fsaa, {items: ['1x (None)', '4x', '9x', '16x', '25x', '36x'], selected: 5});
+    assert.deepEqual(form.sfx, {items: ['128x128 px', '256x256 px', '512x512 px', '1024x1024 px'], selected: 2});
+    assert.deepEqual(form.scene, {items: sceneNames, selected: 0});
+    assert.equal(form.muted, false);
+
+    await chooseSettings(page, {resolution: `640 x 360 @ ${rate[1]} Hz`, fsaa: '1x (None)',
+                                sfx: '512x512 px', scene: 'Branch', mute: true});
+    await page.click('#control-7');
+
+    // Loading: the canvas at the chosen size shows the loading screen.
+    await waitFor(page, () => document.getElementById('log').textContent.includes('++++ Loading bar created.'));
+    assert.deepEqual(await page.$eval('#canvas', c => [c.width, c.height, document.body.className,
+                                                       getComputedStyle(c).cursor,
+                                                       document.getElementById('log').getClientRects().length]),
+                     [640, 360, 'playing', 'none', 0], 'the canvas at the chosen size, the log hidden');
+    const loading = await captureFrame(page);
+    const colours = new Set();
+    for (let i = 0; i < loading.pixels.length; i += 4 * 97) colours.add(loading.pixels.readUInt32LE(i));
+    assert.ok(colours.size > 20, `the loading screen shows ${colours.size} colours`);
+
+    // The summary and the loading texts in order; the song's block of the test's span.
+    await waitFor(page, () => !!(lumenfalls.audio && lumenfalls.audio.written));
+    assertInOrder(await logLines(page), [
+      'Rendering Demo with:', 'Sound muted', 'Resolution: 640 * 360', 'FSAA: 1*',
+      /^OpenGL version OpenGL ES 3\.0 .*GLSL version   OpenGL ES GLSL ES 3\.00 .*\+\+\+\+ Creating Loading bar\.$/,
+      '++++ Loading bar created.', 'font texture width is: 26', 'sequence texture width is: 59',
+      '---> SFX shader:', '    Shader compilation successful.', '---> SFX program:',
+      '    Program linking successful.', '++++ SFX shader created.',
+      'Rendering SFX block 11/32 -> 1.718750e-01']);
+    const log = (await logLines(page)).join('\n');
+    assert.ok(!/Error|No sound device/.test(log), log);
+
+    // Moving frames, then Space holds the picture.
+    const first = await captureFrame(page);
+    await new Promise(resolve => setTimeout(resolve, 1500));
+    const second = await captureFrame(page);
+    assert.ok(!first.pixels.equals(second.pixels), 'the frames move');
+    await page.keyboard.press('Space');
+    await captureFrame(page);  // rendered before the pause was seen, perhaps
+    const paused = await captureFrame(page);
+    await new Promise(resolve => setTimeout(resolve, 1500));
+    assert.ok(paused.pixels.equals((await captureFrame(page)).pixels), 'the paused picture stands');
+
+    // Escape ends the demo: full screen is left and the page says so.
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => !document.getElementById('ended').hidden, undefined, 30000);
+    const end = await page.evaluate(() => ({
+      text: document.getElementById('ended-text').textContent,
+      button: document.getElementById('again').textContent,
+      log: !document.getElementById('log').hidden && getComputedStyle(document.getElementById('log')).display,
+      canvas: getComputedStyle(document.getElementById('canvas')).display,
+      fullScreen: !!document.fullscreenElement, code: lumenfalls.page.exitCode}));
+    assert.deepEqual(end, {text: 'The demo has ended.', button: 'Play again', log: 'block',
+                           canvas: 'none', fullScreen: false, code: 0});
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+async function exact(server) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfalls-web-'));
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server, '?test-song=67.7,68.3');
+    await page.waitForSelector('#control-7', {visible: true});
+    const rate = await page.$eval('#control-5', box => /@ (\d+) Hz$/.exec(box.options[0].text)[1]);
+    await chooseSettings(page, {resolution: `640 x 360 @ ${rate} Hz`, fsaa: '1x (None)',
+                                sfx: '512x512 px', scene: 'Branch', mute: false});
+    await page.click('#control-7');
+    await waitFor(page, () => !!(lumenfalls.audio && lumenfalls.audio.written));
+
+    // The song from Branch's first sample frame, as the seek chose it, for half a second.
+    const firstFrame = Math.floor(44100 * branchStart), frames = 22050;
+    const played = Buffer.from(await page.evaluate(frames => {
+      const samples = HEAP16.subarray(lumenfalls.audio.written.samples >> 1)
+                          .subarray(0, 2 * frames);
+      let text = '';
+      const bytes = new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength);
+      for (let i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }, frames), 'base64');
+    const web = new Int16Array(played.buffer, played.byteOffset, 2 * frames);
+
+    // A frame at an exact time: the audio position held one second into the scene.
+    await page.evaluate(() => lumenfalls.audio.held = 44100);
+    await captureFrame(page);  // perhaps rendered before the position was held
+    const frame = await captureFrame(page);
+    const time = (44100 * 2.2675736961451248e-05 + branchStart).toPrecision(17);
+    assert.deepEqual(page.errors, []);
+
+    const wav = path.join(work, 'song.wav'), png = path.join(work, 'frame.png');
+    execFileSync(captureTool, ['--audio-only', wav, '--from', String(firstFrame / 44100),
+                               '--to', String((firstFrame + frames) / 44100), '--sfx-size', '512'],
+                 {stdio: 'inherit'});
+    execFileSync(captureTool, ['--png', png, '--frame', time, '--size', '640x360', '--fsaa', '1'],
+                 {stdio: 'inherit'});
+
+    const desktop = readWavSamples(wav);
+    assert.equal(desktop.length, web.length);
+    let largest = 0, loudest = 0;
+    for (let i = 0; i < web.length; i++) {
+      largest = Math.max(largest, Math.abs(web[i] - desktop[i]));
+      loudest = Math.max(loudest, Math.abs(desktop[i]));
+    }
+    console.log(`song: ${frames} sample frames from ${firstFrame}, largest difference ${largest} ` +
+                `of 32768 (loudest sample ${loudest})`);
+    assert.ok(loudest > 1000, 'the span is not silence');
+    assert.ok(largest <= 2, `the page's song differs from the desktop's by ${largest}`);
+
+    const difference = pictureDifference(readPng(png), frame, 8, true);
+    console.log(`frame at ${time} s: largest channel difference ${difference.largest} of 255, ` +
+                `${(100 * difference.farShare).toFixed(3)} % of pixels more than 8 apart`);
+    assert.ok(difference.farShare <= 0.001, `the frames differ: ${JSON.stringify(difference)}`);
+  } finally {
+    await close(browser, server);
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+}
+
+async function closeSettings(server) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server);
+    await page.waitForSelector('#control-7', {visible: true});
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => !document.getElementById('ended').hidden, undefined, 30000);
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('ended-text').textContent,
+      log: document.getElementById('log').textContent,
+      settings: document.querySelectorAll('.settings-window').length,
+      code: lumenfalls.page.exitCode}));
+    assert.deepEqual(shown, {text: 'The settings window was closed.', log: '', settings: 1, code: 0});
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+async function noWebGl2(server) {
+  const browser = await launch(['--disable-webgl2']);
+  try {
+    const page = await openPage(browser, server);
+    await waitFor(page, () => !document.getElementById('fatal').hidden, undefined, 60000);
+    const message = 'Lumenfalls cannot start: no WebGL 2 (this browser offers none, or it is turned off)';
+    const shown = await page.evaluate(() => ({
+      fatal: document.getElementById('fatal').textContent,
+      log: document.getElementById('log').textContent,
+      settings: document.querySelectorAll('.settings-window').length,
+      button: !document.getElementById('ended').hidden && document.getElementById('again').textContent,
+      code: lumenfalls.page.exitCode}));
+    assert.deepEqual(shown, {fatal: message, log: message + '\n', settings: 0, button: 'Try again', code: 1});
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+(async () => {
+  const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2};
+  assert.ok(scenarios[scenario] && pageDir, 'usage: node page_test.js flow|exact|close|nowebgl2 PAGE_DIR [CAPTURE_TOOL]');
+  const started = Date.now();
+  await scenarios[scenario](await serve(pageDir));
+  console.log(`web ${scenario}: passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+})().catch(error => {
+  console.error(error);
+  process.exit(1);
+});
