@@ -20,18 +20,8 @@ if [ "$what" = test ]; then
   command -v npm > /dev/null || packages+=(npm)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$top/tools/packages.sh"
+install_missing "${packages[@]}"
 
 if [ "$what" = test ]; then
   cmake -S "$top" -B "$top/build/windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

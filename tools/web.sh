@@ -8,19 +8,8 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-8000}
 
-packages=(emscripten cmake ninja-build python3)
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$top/tools/packages.sh"
+install_missing emscripten cmake ninja-build python3
 
 # The build's CMake files stay apart from the page's folder.
 emcmake cmake -S "$top" -B "$top/build/emscripten" -G Ninja -DCMAKE_BUILD_TYPE=Release \
