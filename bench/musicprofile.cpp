@@ -21,6 +21,7 @@
 #include "glsl_sources.h"
 #include "music/score.h"
 #include "offline/headless.h"
+#include "shaders/shadertables.h"
 
 const int synthNumbers[] = {22, 59, 64, 91, 101, 109, 111, 117, 118, 119};
 const int drumNumbers[] = {1, 2, 11, 28, 32};
@@ -74,24 +75,23 @@ static double processSeconds() {
     return (double)now.tv_sec + 1e-9 * (double)now.tv_nsec;
 }
 
+// The variant compiled and linked as the demo builds its programs; 0 when it fails.
 static GLuint buildProgram(const std::string &source) {
-    const char *text = source.c_str();
-    GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, shader);
-    glLinkProgram(program);
-    GLint status = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &status);
-    if (!status) {
-        char log[4096] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    static const uint16_t onlySymbol[] = {0};
+    ShaderSymbol symbol = {0, GL_FRAGMENT_SHADER, source.c_str(), 0, 0, nullptr};
+    ShaderProgram program = {};
+    program.symbolCount = 1;
+    program.symbols = onlySymbol;
+    linkProgram(program, &symbol);
+    GLuint built = program.linkStatus == 1 ? program.handle : 0;
+    if (!built) {
+        const char *log = symbol.log ? symbol.log : program.log ? program.log : "";
         fprintf(stderr, "bench-music-profile: the variant does not build:\n%s\n", log);
-        return 0;
     }
-    glDeleteShader(shader);
-    return program;
+    glDeleteShader(symbol.handle);
+    free(symbol.log);
+    free(program.log);
+    return built;
 }
 
 int main(int argc, char **argv) {
