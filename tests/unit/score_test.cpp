@@ -533,6 +533,52 @@ TEST(ScorePacker, StopsAtTheLineThatBreaksWhatTheSongMustKeep) {
     }
 }
 
+// The music shader keeps at most 80 sounding notes at once. Every note of the intro's
+// pads lengthened to the end of its bar 15, on both tracks that play them: far more
+// than 80 sound together there, and the packer names a module that plays the pattern.
+TEST(ScorePacker, RefusesMoreNotesSoundingAtOnceThanTheShaderKeeps) {
+    std::vector<std::string> lines = splitLines(readFile(scorePath));
+    bool inside = false;
+    int lengthened = 0;
+    for (std::string &line : lines) {
+        std::vector<std::string> f = fieldsOf(line);
+        if (isHeader(line)) inside = f.size() > 1 && f[0] == "pattern" && f[1] == "1";
+        if (!inside || isHeader(line) || f.size() < 5) continue;
+        // "bar:step", 12 steps to a bar: the length that ends at 15:6.
+        int bar = 0, step = 0;
+        ASSERT_EQ(std::sscanf(f[0].c_str(), "%d:%d", &bar, &step), 2) << line;
+        int steps = 15 * 12 + 6 - (bar * 12 + step);
+        if (steps <= 0) continue;
+        f[1] = std::to_string(steps / 12) + ":" + std::to_string(steps % 12);
+        line = "  ";
+        for (const std::string &field : f) line += "  " + field;
+        lengthened++;
+    }
+    ASSERT_GT(lengthened, 80);
+
+    PackResult packed = runPacker(joinLines(lines));
+    EXPECT_EQ(packed.exitCode, 1);
+    // "packscore: INPUT: line L: N notes sound at beat B; the music shader keeps at most 80"
+    int line = 0, sounding = 0;
+    double beat = 0;
+    std::string where = "packscore: " + packed.input + ": ";
+    ASSERT_EQ(packed.messages.substr(0, where.size()), where) << packed.messages;
+    ASSERT_EQ(std::sscanf(packed.messages.c_str() + where.size(),
+                          "line %d: %d notes sound at beat %lf", &line, &sounding, &beat),
+              3)
+        << packed.messages;
+    EXPECT_GT(sounding, 80);
+    EXPECT_NE(packed.messages.find("; the music shader keeps at most 80\n"), std::string::npos)
+        << packed.messages;
+    // The pads play pattern 1 from beat 16 to 32; the line named is the module whose note
+    // made one too many.
+    EXPECT_GE(beat, 16.0);
+    EXPECT_LT(beat, 32.0);
+    EXPECT_GE(line, rowLine(lines, "arrangement", 0)) << "line " << line << " is no module";
+    EXPECT_LE(line, rowLine(lines, "arrangement", -1)) << "line " << line << " is no module";
+    EXPECT_TRUE(packed.image.empty());
+}
+
 // The fixture marks its fault with a comment "fault: MESSAGE"; a second fault after it
 // must not be reached.
 TEST(ScorePacker, NamesTheFaultyLineOfASmallScore) {
