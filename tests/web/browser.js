@@ -2,8 +2,8 @@
 // of the page's folder on the loopback address, Chromium (the system's, through
 // puppeteer-core) on Mesa's llvmpipe, the page on a screen of 1280 x 720 device pixels,
 // its frames as the demo's swap reads them, and its settings chosen as a user would.
-// Chromium's own SwiftShader cannot compile the music shader (measured: over 13 minutes
-// and 10 GB), so WebGL goes through ANGLE to the system's OpenGL (EGL, no display needed).
+// Chromium's own SwiftShader plays the page too, but takes minutes to compile its shaders
+// here, so WebGL goes through ANGLE to the system's OpenGL (EGL, no display needed).
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
