@@ -97,6 +97,10 @@ e2e_stop_process() {
 e2e_cleanup() {
   local code=$?
   trap - EXIT
+  # Everything below runs whatever fails on the way: a script under set -e (the
+  # benchmarks) would otherwise end here at the first wait for a killed process and
+  # leave its Xvfb and its folder behind.
+  set +e
   # KILL, not TERM: SDL catches SIGTERM and turns it into a quit event, which nobody
   # reads while the settings window is open, so TERM would leave the program running.
   if [ -n "$E2E_APP_PID" ] && [ ! -e "$E2E_RC" ]; then e2e_stop_process "$E2E_APP_PID" KILL; fi
