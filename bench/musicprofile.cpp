@@ -168,19 +168,18 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    GLuint sequence = 0, target = 0, framebuffer = 0;
+    // The render target first (it leaves its own texture unbound), then the score.
+    if (!createPictureFramebuffer(size, rows)) {
+        fprintf(stderr, "bench-music-profile: no %d x %d render target\n", size, rows);
+        return 1;
+    }
+    GLuint sequence = 0;
     glGenTextures(1, &sequence);
     glBindTexture(GL_TEXTURE_2D, sequence);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 59, 59, 0, GL_RGBA, GL_UNSIGNED_BYTE, sequenceImage);
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sequence);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
