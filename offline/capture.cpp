@@ -4,6 +4,7 @@
 // own pass chain, and writes a video (through ffmpeg), numbered PNG frames, a WAV file
 // or still pictures; also the emblem scene, the loading screen and any shader file.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "music/sfxrenderer.h"
 #include "offline/encoder.h"
 #include "offline/files.h"
+#include "offline/framefolder.h"
 #include "offline/headless.h"
 #include "offline/options.h"
 #include "offline/output.h"
@@ -37,7 +39,7 @@ static const char *const usage =
     "usage: lumenfalls-capture --out FILE.mkv|FILE.mp4|FOLDER|- [--container mkv|mp4]\n"
     "                          [--size WxH] [--fps N]\n"
     "                          [--from T|SCENE] [--to T|SCENE] [--fsaa N] [--sfx-size N]\n"
-    "                          [--mute] [--debug-display]\n"
+    "                          [--mute] [--debug-display] [--replace]\n"
     "       lumenfalls-capture --audio-only FILE.wav|- [--from T|SCENE] [--to T|SCENE]\n"
     "                          [--sfx-size N] [--mute]\n"
     "       lumenfalls-capture --png FILE.png --frame T [--png FILE.png --frame T ...]\n"
@@ -53,8 +55,11 @@ static const char *const usage =
     "  --out -              the video on standard output, as Matroska unless --container mp4\n"
     "                       (fragmented), e.g. | ffplay -; so too a named pipe or a device\n"
     "  --container mkv|mp4  the video's container where the name has no extension\n"
-    "  --out FOLDER         numbered frames frame000000.png, ... and soundtrack.wav, which is\n"
-    "                       written last\n"
+    "  --out FOLDER         numbered frames frame000000.png, ... and soundtrack.wav, moved in\n"
+    "                       once all are complete; a folder that holds frames or a soundtrack\n"
+    "                       is refused\n"
+    "  --replace            the frames and soundtrack already in the folder are replaced, once\n"
+    "                       the new ones are complete\n"
     "  --audio-only FILE    the soundtrack as a 44.1 kHz 16-bit stereo WAV file: the whole\n"
     "                       rendered song, or the span of --from and --to; - writes it to\n"
     "                       standard output, e.g. | sox -t wav - -d\n"
@@ -85,9 +90,13 @@ static const char *const usage =
     "link, the file it leads to); a named pipe, a device or a socket is written directly; - is\n"
     "standard output (--png - too), and then every text of the program goes to standard error.\n";
 
+// The signal that interrupted the capture, or 0.
 static volatile sig_atomic_t interrupted = 0;
 
-static void onInterrupt(int) { interrupted = 1; }
+static void onInterrupt(int signal) { interrupted = signal; }
+
+// The exit code of a process that a signal ended: 130 for Ctrl+C, 143 for SIGTERM.
+static int interruptCode() { return 128 + interrupted; }
 
 static int complain(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
 static int complain(int code, const char *format, ...) {
@@ -105,11 +114,13 @@ static int complain(int code, const char *format, ...) {
 struct PendingFiles {
     std::vector<Output> outputs;  // the stills in order, or the one video or WAV
     VideoEncoder encoder;
+    FrameFolder folder;  // of a capture into a folder
 };
 
 static void discard(PendingFiles &pending) {
     abortVideoEncoder(pending.encoder);
     for (Output &output : pending.outputs) discardOutput(output);
+    discardFrameFolder(pending.folder);
 }
 
 // Renders the music blocks that cover span into sampleBuffer (all of them for the
@@ -173,10 +184,10 @@ static int captureFrames(const CaptureOptions &options, uint32_t target, int fra
             written = encodeFrame(pending.encoder, pixels, error);
         } else {
             char name[32];
-            snprintf(name, sizeof name, "/frame%06d.png", frame);
+            snprintf(name, sizeof name, "frame%06d.png", frame);
             Output output;
             written =
-                openOutputUnchecked((options.outPath + std::string(name)).c_str(), output, error) &&
+                openOutputUnchecked(stagedFile(pending.folder, name).c_str(), output, error) &&
                 savePicture(pixels, options.width, options.height, output, true, error);
         }
         if (pixels) releaseFrame(readback, frame);
@@ -184,16 +195,17 @@ static int captureFrames(const CaptureOptions &options, uint32_t target, int fra
         return written;
     };
     for (int i = 0; i < frameCount; i++) {
-        if (interrupted) return complain(130, "interrupted after %d of %d frames", i, frameCount);
         renderFrame(options.from + (double)i / options.fps, target, options.debugDisplay);
+        if (interrupted)
+            return complain(interruptCode(), "interrupted after %d of %d frames", i, frameCount);
         readFrameBack(readback, i);
         // Overlapping, frame i renders while frame i - 1 is written.
         int ready = readback.overlap ? i - 1 : i;
         if (ready >= 0 && !writeFrame(ready))
-            return complain(interrupted ? 130 : 1, "%s", error.c_str());
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     }
     if (readback.overlap && !writeFrame(frameCount - 1))
-        return complain(interrupted ? 130 : 1, "%s", error.c_str());
+        return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     return 0;
 }
 
@@ -209,6 +221,68 @@ static bool sizeFitsGl(const CaptureOptions &options, std::string &error) {
     error = "--size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
             " is larger than this OpenGL renders: at most " + std::to_string(limitX) + "x" +
             std::to_string(limitY);
+    return false;
+}
+
+// The bytes that a capture of this size holds at once, roughly: per pixel, the demo's two
+// render targets and the picture framebuffer (4 bytes each), the read-back (one frame, or
+// two while the next renders), and a PNG in the making (filtered rows, compressed data
+// and the file, about 3 bytes each) or the video's turned frame; and the song.
+static uint64_t captureBytes(const CaptureOptions &options) {
+    uint64_t perPixel = 4;  // the picture framebuffer
+    bool demo = options.mode == CaptureStill || options.mode == CaptureVideo ||
+                options.mode == CaptureFolder;
+    if (demo) perPixel += 2 * 4;
+    bool overlapped = options.mode == CaptureVideo || options.mode == CaptureFolder;
+    perPixel += overlapped && options.overlap ? 2 * 4 : 4;
+    perPixel += options.mode == CaptureVideo ? 4 : 3 * 3;
+    uint64_t pixels =
+        options.mode == CaptureAudioOnly ? 0 : (uint64_t)options.width * options.height;
+    const uint64_t songBytes = (uint64_t)(DemoLength + 24.0) * SampleRate * 4 * 2;
+    return pixels * perPixel +
+           (options.mode == CaptureLoading || options.mode == CaptureShader ? 0 : songBytes);
+}
+
+// The kibibytes of the first line of file that starts with key, or 0.
+static uint64_t kibibytesOf(const char *file, const char *key) {
+    FILE *info = fopen(file, "r");
+    if (!info) return 0;
+    char line[256];
+    unsigned long long kibibytes = 0;
+    while (fgets(line, sizeof line, info))
+        if (!strncmp(line, key, strlen(key)) &&
+            sscanf(line + strlen(key), " %llu kB", &kibibytes) == 1)
+            break;
+    fclose(info);
+    return (uint64_t)kibibytes * 1024;
+}
+
+// The memory this process can still have: what the system can give without swapping
+// (/proc/meminfo), within the address space that its limit (ulimit -v) leaves; 0 where
+// unknown.
+static uint64_t availableBytes() {
+    uint64_t available = kibibytesOf("/proc/meminfo", "MemAvailable:");
+    rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        uint64_t used = kibibytesOf("/proc/self/status", "VmSize:");
+        uint64_t left = limit.rlim_cur > used ? limit.rlim_cur - used : 1;
+        available = available ? std::min(available, left) : left;
+    }
+    return available;
+}
+
+// A capture that would run out of memory is refused before it starts, not killed (or
+// swapping) halfway.
+static bool memoryFits(const CaptureOptions &options, std::string &error) {
+    uint64_t needed = captureBytes(options), available = availableBytes();
+    if (available == 0 || needed <= available) return true;
+    char text[256];
+    snprintf(text, sizeof text,
+             "--size %dx%d needs about %llu bytes (%.1f GB) of memory, and %llu bytes (%.1f GB) "
+             "are available",
+             options.width, options.height, (unsigned long long)needed, needed / 1e9,
+             (unsigned long long)available, available / 1e9);
+    error = text;
     return false;
 }
 
@@ -229,12 +303,7 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
                             "frames and a WAV file into a folder with --out FOLDER");
     }
     if (options.mode == CaptureFolder) {
-        // A missing folder is made only once the size is known to fit: its parent must
-        // take new files until then.
-        struct stat info;
-        bool exists = stat(options.outPath, &info) == 0;
-        if (!(exists ? prepareFolder(options.outPath, error)
-                     : checkFileBeside(options.outPath, error)))
+        if (!openFrameFolder(options.outPath, options.replace, pending.folder, error))
             return complain(2, "%s", error.c_str());
     } else {
         std::vector<const char *> names = options.pngPaths;
@@ -242,9 +311,17 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
         pending.outputs.resize(names.size());
         for (size_t i = 0; i < names.size(); i++)
             if (!openOutput(names[i], pending.outputs[i], error))
-                return interrupted ? complain(130, "interrupted while opening %s",
+                return interrupted ? complain(interruptCode(), "interrupted while opening %s",
                                               outputLabel(names[i]).c_str())
                                    : complain(2, "%s", error.c_str());
+        // Two stills into one file: the second would silently replace the first.
+        for (size_t i = 0; i < names.size(); i++)
+            for (size_t j = 0; j < i; j++)
+                if (sameFile(pending.outputs[j], pending.outputs[i]))
+                    return complain(2,
+                                    "--png %s and --png %s are the same file; give each still a "
+                                    "file of its own",
+                                    names[j], names[i]);
         // ffmpeg writes a video file by name: under this temporary one.
         if (options.mode == CaptureVideo && !reserveTempFile(pending.outputs[0], error))
             return complain(2, "%s", error.c_str());
@@ -253,7 +330,7 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
     bool toStandardOutput = false;
     for (const Output &output : pending.outputs) toStandardOutput |= output.standard;
     if (toStandardOutput && !divertTextToStandardError(error))
-        return complain(interrupted ? 130 : 1, "%s", error.c_str());
+        return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     // On a terminal the progress bars replace the log's lines (shader logs, block lines);
     // the loading screen and shader pictures report their draw times there instead.
     bool terminal = isatty(STDERR_FILENO);
@@ -265,11 +342,9 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
         return complain(1, "%s", problem);
     if (options.mode != CaptureAudioOnly && !sizeFitsGl(options, error))
         return complain(2, "%s", error.c_str());
-    if (options.mode == CaptureFolder) {
-        if (!prepareFolder(options.outPath, error)) return complain(2, "%s", error.c_str());
-        // Written last, its presence marks a finished capture.
-        unlink((std::string(options.outPath) + "/soundtrack.wav").c_str());
-    }
+    if (!memoryFits(options, error)) return complain(2, "%s", error.c_str());
+    // Every draw from here on ends soon after an interrupt, however large the picture.
+    drawQuadsInBands(interruptRequested);
 
     // The loading screen and shader files need none of the demo's passes.
     if (options.mode == CaptureLoading || options.mode == CaptureShader) {
@@ -277,9 +352,10 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
             return complain(1, "cannot render into an RGBA8 framebuffer of %dx%d pixels",
                             options.width, options.height);
         if (!drawPicture(options, shaderText, error))
-            return complain(interrupted ? 130 : 1, "%s", error.c_str());
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
+        if (interrupted) return complain(interruptCode(), "interrupted while drawing the picture");
         if (!saveStill(options, pending.outputs[0], error))
-            return complain(interrupted ? 130 : 1, "%s", error.c_str());
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
         // With the draw times, on standard output (standard error when it carries the picture).
         printf("wrote %s\n", outputLabel(options.outPath).c_str());
         return 0;
@@ -296,12 +372,13 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
         CaptureProgress timer;
         startProgress(timer, "", 0, false);
         int blocks = renderSoundtrack(options, span, terminal);
-        if (blocks < 0) return complain(130, "interrupted while rendering the soundtrack");
+        if (blocks < 0)
+            return complain(interruptCode(), "interrupted while rendering the soundtrack");
         span.frameCount = std::min<int64_t>(span.frameCount, totalFrames - span.firstFrame);
         if (options.mode == CaptureAudioOnly) {
             if (!writeWav(pending.outputs[0], sampleBuffer + 2 * span.firstFrame, span.frameCount,
                           error))
-                return complain(interrupted ? 130 : 1, "%s", error.c_str());
+                return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
             // The factor compares the music rendered (whole blocks) with the time it took.
             double seconds = progressSeconds(timer), audio = (double)span.frameCount / SampleRate;
             double rendered = (double)blocks * demoSettings.sfxBlockSize / SampleRate;
@@ -325,15 +402,15 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
 
     if (options.mode == CaptureStill) {
         for (size_t i = 0; i < options.stillTimes.size(); i++) {
-            if (interrupted)
-                return complain(130, "interrupted after %zu of %zu stills", i,
-                                options.stillTimes.size());
             if (options.emblem)
                 renderEmblemScene(options.stillTimes[i], target);
             else
                 renderFrame(options.stillTimes[i], target, options.debugDisplay);
+            if (interrupted)
+                return complain(interruptCode(), "interrupted after %zu of %zu stills", i,
+                                options.stillTimes.size());
             if (!saveStill(options, pending.outputs[i], error))
-                return complain(interrupted ? 130 : 1, "%s", error.c_str());
+                return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
             fprintf(stderr, "lumenfalls-capture: wrote %s\n",
                     outputLabel(options.pngPaths[i]).c_str());
         }
@@ -345,19 +422,20 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
         !startVideoEncoder(pending.encoder, ffmpeg, options.container, pending.outputs[0],
                            soundtrack, span.frameCount, options.width, options.height, options.fps,
                            error))
-        return complain(interrupted ? 130 : 1, "%s", error.c_str());
+        return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     CaptureProgress timer;
     startProgress(timer, "", 0, false);
     if (int code = captureFrames(options, target, frameCount, pending, terminal)) return code;
     if (options.mode == CaptureVideo) {
         if (!finishVideoEncoder(pending.encoder, error) || !finishOutput(pending.outputs[0], error))
-            return complain(interrupted ? 130 : 1, "%s", error.c_str());
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     } else {
-        std::string wavPath = std::string(options.outPath) + "/soundtrack.wav";
         Output soundtrackFile;
-        if (!openOutputUnchecked(wavPath.c_str(), soundtrackFile, error) ||
-            !writeWav(soundtrackFile, soundtrack, span.frameCount, error))
-            return complain(interrupted ? 130 : 1, "%s", error.c_str());
+        if (!openOutputUnchecked(stagedFile(pending.folder, "soundtrack.wav").c_str(),
+                                 soundtrackFile, error) ||
+            !writeWav(soundtrackFile, soundtrack, span.frameCount, error) ||
+            !finishFrameFolder(pending.folder, error))
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     }
     double seconds = progressSeconds(timer);
     fprintf(stderr,

@@ -1,7 +1,7 @@
 // Runs ffmpeg with posix_spawn and an argument vector, feeding it through a pipe. The
 // rows are turned top first here, so ffmpeg needs no filter for it. What ffmpeg prints
 // goes into memory and is shown only when it fails, so that every failure ends with one
-// message of this program.
+// message of this program; it prints only errors, and any of them fails the video.
 #include "offline/encoder.h"
 
 #include <fcntl.h>
@@ -55,7 +55,13 @@ static std::string lastLogLine(const VideoEncoder &encoder) {
     if (pread(encoder.log, &text[0], text.size(), 0) != (ssize_t)text.size()) return "";
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     size_t start = text.find_last_of("\r\n");
-    return text.empty() ? "" : ": " + text.substr(start == std::string::npos ? 0 : start + 1);
+    if (text.empty()) return "";
+    std::string line = text.substr(start == std::string::npos ? 0 : start + 1);
+    // The user knows the file by the name given, not by its temporary one.
+    if (!encoder.written.empty())
+        for (size_t at; (at = line.find(encoder.written)) != std::string::npos;)
+            line.replace(at, encoder.written.size(), encoder.target);
+    return ": " + line;
 }
 
 // Asks ffmpeg to stop and the copy to a stream to end without the rest.
@@ -209,6 +215,7 @@ bool startVideoEncoder(VideoEncoder &encoder, const std::string &ffmpeg, VideoCo
     encoder.width = width;
     encoder.height = height;
     encoder.target = output.name;
+    encoder.written = output.stream ? std::string() : videoOutput;
     if (result != 0) {
         encoder.pid = -1;
         error = "cannot start " + ffmpeg + ": " + strerror(result);
@@ -236,6 +243,8 @@ static std::string encoderFailure(const VideoEncoder &encoder, const std::string
     if (interruptRequested())
         return "interrupted while writing " + outputLabel(encoder.target.c_str());
     if (encoder.copyError) return writeFailure(encoder.target.c_str(), encoder.copyError);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return what + ": it reported an error" + lastLogLine(encoder);
     return what + ": it " + describeEnd(status) + lastLogLine(encoder);
 }
 
@@ -266,7 +275,11 @@ bool finishVideoEncoder(VideoEncoder &encoder, std::string &error) {
     close(encoder.frames);
     encoder.frames = -1;
     int status = waitForEncoder(encoder);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !encoder.copyError) return true;
+    // ffmpeg runs at -loglevel error, so any line it printed is an error: some, such as a
+    // trailer that a full disk cut off, it reports and still exits with code 0.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !encoder.copyError &&
+        lastLogLine(encoder).empty())
+        return true;
     error = encoderFailure(encoder, "ffmpeg could not finish the video", status);
     return false;
 }

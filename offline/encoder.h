@@ -26,7 +26,8 @@ struct VideoEncoder {
     std::thread copier;
     int copyError = 0;
     int stop = -1;
-    std::string target;  // the output's name, for messages
+    std::string target;   // the output's name, for messages
+    std::string written;  // the name that ffmpeg writes, which its messages say instead
 };
 
 // The full path of an executable named name on PATH, or "" when there is none.

@@ -183,16 +183,3 @@ bool readTextFile(const char *path, std::string &text, std::string &error) {
     if (!read) error = std::string("cannot read ") + path;
     return read;
 }
-
-bool prepareFolder(const char *path, std::string &error) {
-    struct stat info;
-    if (stat(path, &info) != 0 && mkdir(path, 0755) != 0) {
-        error = std::string("cannot make the folder ") + path + ": " + strerror(errno);
-        return false;
-    }
-    if (stat(path, &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = std::string(path) + " is not a folder";
-        return false;
-    }
-    return checkFileBeside((std::string(path) + "/soundtrack.wav").c_str(), error);
-}

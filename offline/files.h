@@ -1,6 +1,6 @@
 // The files of the offline program: WAV soundtracks, PNG pictures encoded in memory (so
-// that no library ever removes or renames a target), the folder of a frame capture, and
-// shader sources read in. Where the bytes go is offline/output.h's business.
+// that no library ever removes or renames a target), and shader sources read in. Where
+// the bytes go is offline/output.h's business.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,3 @@ bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, Output &out
 
 // Reads the whole file at path into text; false with the reason in error.
 bool readTextFile(const char *path, std::string &text, std::string &error);
-
-// Makes the folder when it is missing and checks that files can be created in it.
-bool prepareFolder(const char *path, std::string &error);

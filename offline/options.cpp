@@ -21,16 +21,47 @@ static bool hasSuffix(const char *text, const char *suffix) {
     return length >= suffixLength && !strcasecmp(text + length - suffixLength, suffix);
 }
 
-static bool parseSeconds(const char *text, double &value) {
-    char *end = nullptr;
-    value = strtod(text, &end);
-    return end != text && *end == '\0' && std::isfinite(value);
+// The length of the run of decimal digits at text.
+static size_t digitsAt(const char *text) {
+    size_t count = 0;
+    while (text[count] >= '0' && text[count] <= '9') count++;
+    return count;
 }
 
+// A plain decimal number: digits with an optional sign, point and exponent, nothing
+// else. The C library would also take blanks before it, hexadecimal and "inf".
+static bool isDecimal(const char *text) {
+    if (*text == '+' || *text == '-') text++;
+    size_t whole = digitsAt(text);
+    text += whole;
+    size_t fraction = 0;
+    if (*text == '.') {
+        fraction = digitsAt(text + 1);
+        text += 1 + fraction;
+    }
+    if (whole + fraction == 0) return false;
+    if (*text == 'e' || *text == 'E') {
+        text++;
+        if (*text == '+' || *text == '-') text++;
+        size_t exponent = digitsAt(text);
+        if (exponent == 0) return false;
+        text += exponent;
+    }
+    return *text == '\0';
+}
+
+static bool parseSeconds(const char *text, double &value) {
+    if (!isDecimal(text)) return false;
+    value = strtod(text, nullptr);
+    return std::isfinite(value);
+}
+
+// Digits only: no sign, no blanks.
 static bool parseWholeNumber(const char *text, long low, long high, int &value) {
-    char *end = nullptr;
-    long parsed = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
+    size_t digits = digitsAt(text);
+    if (digits == 0 || digits > 9 || text[digits] != '\0') return false;
+    long parsed = strtol(text, nullptr, 10);
+    if (parsed < low || parsed > high) return false;
     value = (int)parsed;
     return true;
 }
@@ -42,6 +73,12 @@ static bool parseMoment(const char *text, double &seconds) {
     if (scene < 0) return false;
     seconds = sceneTable[scene].startTime;
     return true;
+}
+
+static std::string formatSeconds(double seconds) {
+    char text[32];
+    snprintf(text, sizeof text, "%g", seconds);
+    return text;
 }
 
 static std::string sceneList() {
@@ -104,6 +141,10 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
             options.font = true;
             continue;
         }
+        if (option == "--replace") {
+            options.replace = true;
+            continue;
+        }
         static const char *const valued[] = {
             "--out",     "--audio-only", "--png",      "--size",  "--fps",      "--from",
             "--to",      "--fsaa",       "--sfx-size", "--frame", "--program",  "--time",
@@ -130,15 +171,16 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
                 return fail(error, bad + "give mkv (Matroska) or mp4");
             container = value;
         } else if (option == "--size") {
-            long width = 0, height = 0;
-            char x = 0, rest = 0;
-            if (sscanf(value, "%ld%c%ld%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
-                width < 1 || height < 1)
+            const char *x = strchr(value, 'x');
+            const std::string widthText(value, x ? (size_t)(x - value) : 0);
+            int width = 0, height = 0;
+            if (!x || !parseWholeNumber(widthText.c_str(), 1, 999999999, width) ||
+                !parseWholeNumber(x + 1, 1, 999999999, height))
                 return fail(error, bad + "give the width and height in pixels, e.g. 1280x720");
             if (width > 65536 || height > 65536)
                 return fail(error, bad + "larger than any OpenGL can render");
-            options.width = (int)width;
-            options.height = (int)height;
+            options.width = width;
+            options.height = height;
             sizeGiven = true;
         } else if (option == "--fps") {
             if (!parseWholeNumber(value, 1, 1000, options.fps))
@@ -207,6 +249,8 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
     if (container && !out) return fail(error, "--container names the container of a video (--out)");
     options.spanGiven = fromGiven || toGiven;
     const bool shader = options.shaderPath != nullptr;
+    if (options.replace && !out)
+        return fail(error, "--replace belongs to a folder of frames (--out FOLDER)");
     if (!options.pngPaths.empty()) {
         options.outPath = options.pngPaths[0];
         const int subjects = !frames.empty() + (program != nullptr) + loadingGiven + shader;
@@ -269,6 +313,9 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
                                     "output, not \"") +
                             out +
                             (hasSuffix(out, ".png") ? "\"; a picture is --png FILE.png" : "\""));
+        if (options.replace && options.mode != CaptureFolder)
+            return fail(error, std::string("--replace belongs to a folder of frames, and ") + out +
+                                   " is a video, which replaces any file of its name anyway");
         if (container && options.mode != CaptureVideo)
             return fail(error, std::string("--container names the container of a video, and ") +
                                    out + " is a folder of frames");
@@ -286,6 +333,9 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
     }
     if (options.from < 0.0 || options.to > DemoLength)
         return fail(error, "the demo runs from 0 to 188 s; --from and --to must lie within");
+    if (options.from >= DemoLength)
+        return fail(error, "--from " + formatSeconds(options.from) +
+                               " s starts where the demo has ended: it ends at 188 s");
     if (!(options.from < options.to)) return fail(error, "--from must come before --to");
     if (options.mode != CaptureAudioOnly &&
         capturedFrameCount(options.from, options.to, options.fps) < 1)

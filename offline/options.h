@@ -39,6 +39,7 @@ struct CaptureOptions {
     int debugDisplay = 0;  // 1: the frames show the debug display
     bool emblem = false;   // the stills are the emblem scene (--program emblem)
     bool overlap = true;   // read each frame back while the next one renders
+    bool replace = false;  // a folder's earlier capture is replaced once this one is complete
 
     // The pictures of --png, one file each, in the order given.
     std::vector<const char *> pngPaths;

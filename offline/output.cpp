@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,13 +57,17 @@ static std::string folderOf(const std::string &path) {
 }
 
 // Creates an empty, uniquely named file ".NAME.XXXXXX" in the folder of path; its
-// descriptor (closed on exec), or -1 with errno set. tempPath receives its name.
+// descriptor (closed on exec), or -1 with errno set. tempPath receives its name. NAME is
+// shortened where the whole would not fit the folder's longest name, so that any name
+// the target may have, its temporary name may have too.
 static int createTempBeside(const std::string &path, std::string &tempPath) {
-    // A folder to be made may be named with a slash at its end: "frames/".
-    std::string name = path;
-    while (name.size() > 1 && name.back() == '/') name.pop_back();
-    std::string base = name.substr(folderOf(name).size());
-    tempPath = folderOf(name) + "." + base + ".XXXXXX";
+    std::string base = path.substr(folderOf(path).size());
+    long longest = pathconf(folderOf(path).empty() ? "." : folderOf(path).c_str(), _PC_NAME_MAX);
+    if (longest <= 0) longest = NAME_MAX;
+    const size_t added = strlen("..XXXXXX");
+    if (base.size() + added > (size_t)longest)
+        base.resize(longest > (long)added ? (size_t)longest - added : 0);
+    tempPath = folderOf(path) + "." + base + ".XXXXXX";
     std::vector<char> pattern(tempPath.begin(), tempPath.end());
     pattern.push_back('\0');
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
@@ -70,10 +75,7 @@ static int createTempBeside(const std::string &path, std::string &tempPath) {
     return fd;
 }
 
-// The file that name leads to through any symbolic links, each relative one read from
-// the folder of its link. A missing file at the end is fine (it is to be made); false
-// with errno set when the chain cannot be followed (ELOOP for a cycle).
-static bool followLinks(const char *name, std::string &file) {
+bool followLinks(const char *name, std::string &file) {
     file = name;
     for (int links = 0; links < 40; links++) {
         struct stat info;
@@ -152,11 +154,33 @@ static bool openAnyOutput(const char *name, Output &output, bool check, std::str
         error = "cannot write " + label + ": " + strerror(errno);
         return false;
     }
+    // The system would say so only when the file is made, after the work.
+    if (name[strlen(name) - 1] == '/') {
+        error = "cannot write " + label + ": the name of a file cannot end with /";
+        return false;
+    }
     if (!followLinks(name, output.file)) {
         error = "cannot write " + label + ": " + strerror(errno);
         return false;
     }
     return !check || checkFileBeside(name, error);
+}
+
+// The inode of an existing file, else the file's name in the real path of its folder:
+// two names give the same key exactly when they lead to the same file.
+static std::string fileKey(const std::string &file) {
+    struct stat info;
+    if (stat(file.c_str(), &info) == 0)
+        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    std::string folder = folderOf(file);
+    char *real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    std::string key = std::string(real ? real : folder.c_str()) + "/" + file.substr(folder.size());
+    free(real);
+    return key;
+}
+
+bool sameFile(const Output &first, const Output &second) {
+    return !first.stream && !second.stream && fileKey(first.file) == fileKey(second.file);
 }
 
 bool checkFileBeside(const char *path, std::string &error) {

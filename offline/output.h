@@ -45,6 +45,15 @@ bool openOutput(const char *name, Output &output, std::string &error);
 // frames has been checked once for all).
 bool openOutputUnchecked(const char *name, Output &output, std::string &error);
 
+// The file that name leads to through any symbolic links, each relative one read from
+// the folder of its link. A missing file at the end is fine (it is to be made); false
+// with errno set when the chain cannot be followed (ELOOP for a cycle).
+bool followLinks(const char *name, std::string &file);
+
+// True when both outputs are files and lead to the same file, by name, through links or
+// as hard links of one file: written twice, the second would silently replace the first.
+bool sameFile(const Output &first, const Output &second);
+
 // Checks that a file can be created beside path, the links of path followed (a file
 // made and removed at once); false with "cannot write PATH: reason" in error.
 bool checkFileBeside(const char *path, std::string &error);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every unusable command line ends with one clear message on standard error and exit
-# code 2, before any long work; a video without ffmpeg on the PATH fails with exit 1
-# and says how to install it.
+# code 2, before any long work: also names that could only fail after it (a file name
+# ending in /, two stills into one file) and a size that needs more memory than the
+# process can have; a video without ffmpeg on the PATH fails with exit 1 and says how
+# to install it.
 # Usage: arguments.sh PATH/TO/lumenfalls-capture
 source "$(dirname "$0")/lib.sh"
 
@@ -69,10 +71,30 @@ cases=(
   "2|belong to --png|--audio-only;$WORK/a.wav;--shader;$WORK/a.frag"
   "2|a picture is --png FILE.png|--out;$WORK/a.png"
   "2|do not apply to --audio-only|--audio-only;$WORK/a.wav;--size;160x90"
+  "2|--size does not take \" 64x36\"|--out;$WORK/f;--size; 64x36"
+  "2|--size does not take \"64x 36\"|--out;$WORK/f;--size;64x 36"
+  "2|--size does not take \"+64x36\"|--out;$WORK/f;--size;+64x36"
+  "2|--from does not take \"0x10\"|--out;$WORK/a.mkv;--from;0x10"
+  "2|--to does not take \" 5\"|--out;$WORK/a.mkv;--to; 5"
+  "2|--fps does not take \" 30\"|--out;$WORK/a.mkv;--fps; 30"
+  "2|--from 200 s starts where the demo has ended: it ends at 188 s|--out;$WORK/a.mkv;--from;200"
+  "2|--from 188 s starts where the demo has ended|--audio-only;$WORK/a.wav;--from;188"
+  "2|--replace belongs to a folder of frames, and $WORK/a.mkv is a video|--out;$WORK/a.mkv;--replace"
+  "2|--replace belongs to a folder of frames (--out FOLDER)|--png;$WORK/a.png;--loading;0.5;--replace"
+  "2|cannot write $WORK/ts.wav/: the name of a file cannot end with /|--audio-only;$WORK/ts.wav/"
+  "2|cannot write $WORK/ts.png/: the name of a file cannot end with /|--png;$WORK/ts.png/;--frame;1"
+  "2|--png $WORK/a.png and --png $WORK/a.png are the same file|--png;$WORK/a.png;--frame;1;--png;$WORK/a.png;--frame;2"
+  "2|--png $WORK/a.png and --png $WORK/../${WORK##*/}/a.png are the same file|--png;$WORK/a.png;--frame;1;--png;$WORK/../${WORK##*/}/a.png;--frame;2"
+  "2|--png $WORK/plain-file and --png $WORK/plain-link are the same file|--png;$WORK/plain-file;--frame;1;--png;$WORK/plain-link;--frame;2"
+  "2|--png $WORK/plain-file and --png $WORK/plain-hardlink are the same file|--png;$WORK/plain-file;--frame;1;--png;$WORK/plain-hardlink;--frame;2"
+  "2|$WORK/plain-file is not a folder|--out;$WORK/plain-file/"
+  "2|--size 16384x16384 needs about|--png;$WORK/a.png;--frame;1;--size;16384x16384;ADDRESS-SPACE-3GB"
   "1|sudo apt-get install ffmpeg|--out;$WORK/a.mkv;PATH-WITHOUT-FFMPEG"
 )
 
 touch "$WORK/plain-file"
+ln -s plain-file "$WORK/plain-link"
+ln "$WORK/plain-file" "$WORK/plain-hardlink"
 mkdir "$WORK/no-ffmpeg" "$WORK/a-folder"
 ln -s loop.wav "$WORK/loop.wav"
 failures=0
@@ -81,9 +103,14 @@ for entry in "${cases[@]}"; do
   IFS=';' read -r -a arguments <<< "$joined"
   path=$PATH
   stdout=$WORK/out
+  limit=unlimited
   if [ "${arguments[-1]}" = PATH-WITHOUT-FFMPEG ]; then
     unset 'arguments[-1]'
     path=$WORK/no-ffmpeg
+  elif [ "${arguments[-1]}" = ADDRESS-SPACE-3GB ]; then
+    # A process limited to 3 GB of address space has less memory than a huge still needs.
+    unset 'arguments[-1]'
+    limit=3000000
   elif [ "${arguments[-1]}" = STDOUT-CLOSED ] || [ "${arguments[-1]}" = STDOUT-TERMINAL ]; then
     stdout=${arguments[-1]}
     unset 'arguments[-1]'
@@ -93,7 +120,7 @@ for entry in "${cases[@]}"; do
   # script gives the command a terminal of its own as standard output.
   STDOUT-TERMINAL) script -qec "$(printf '%q ' "$CAPTURE" "${arguments[@]}") 2> $(printf %q "$WORK/err")" \
                      /dev/null > "$WORK/out";;
-  *) PATH=$path "$CAPTURE" "${arguments[@]}" > "$stdout" 2> "$WORK/err";;
+  *) (ulimit -v $limit && PATH=$path exec "$CAPTURE" "${arguments[@]}") > "$stdout" 2> "$WORK/err";;
   esac
   got=$?
   lines=$(grep -c '^lumenfalls-capture: ' "$WORK/err")
@@ -105,7 +132,7 @@ for entry in "${cases[@]}"; do
   fi
 done
 # Nothing may be left behind by a refused capture.
-leftovers=$(find "$WORK" -mindepth 1 -not -name out -not -name err -not -name plain-file \
+leftovers=$(find "$WORK" -mindepth 1 -not -name out -not -name err -not -name 'plain-*' \
                   -not -name no-ffmpeg -not -name a-folder -not -name loop.wav)
 [ -z "$leftovers" ] || fail "refused captures left files behind: $leftovers"
 [ "$failures" = 0 ] || fail "$failures of ${#cases[@]} command lines were not refused as expected"

@@ -15,7 +15,9 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/capture-$CAPTURE_NAME.XXXXXX")
 if [ "${CAPTURE_KEEP:-0}" = 1 ]; then
   trap 'echo "$CAPTURE_NAME: kept $WORK"' EXIT
 else
-  trap 'rm -rf "$WORK"' EXIT
+  # A file system that a test mounted inside goes first.
+  trap 'awk -v w="$WORK/" '\''index($2, w) == 1 { print $2 }'\'' /proc/mounts | xargs -r umount
+        rm -rf "$WORK"' EXIT
 fi
 
 fail() { echo "$CAPTURE_NAME: FAIL: $*" >&2; exit 1; }

@@ -82,3 +82,15 @@ code=$?
   fail "a shader without its symbol: exit $code, $(cat "$WORK/err")"
 [ ! -e "$WORK/unlinked.png" ] || fail "a shader that does not link left a picture"
 say "a shader file linked with dbox by name: its box in the colour of iTime"
+
+# SIGTERM ends a still that takes most of a minute on llvmpipe, during its render: exit
+# 143 and no file, neither the still nor its temporary file.
+"$CAPTURE" --png "$WORK/large.png" --frame 100 --size 2048x2048 --fsaa 1 > /dev/null 2> "$WORK/err" &
+sleep 2
+kill -TERM $!
+wait $!
+code=$?
+[ "$code" = 143 ] || fail "SIGTERM during a large still: exit $code, not 143: $(cat "$WORK/err")"
+leftovers=$(find "$WORK" -name '*large*')
+[ -z "$leftovers" ] || fail "the interrupted still left: $leftovers"
+say "SIGTERM during a large still ends it with 143 and leaves no file"

@@ -2,10 +2,11 @@
 # Every writer of the capture (a WAV soundtrack, a PNG still, a video) against every kind
 # of target: a new file, an existing file (replaced by a rename, its mode kept), a
 # symbolic link (kept, the file it leads to written), a named pipe with a reader and a
-# listening socket (each reader receives the plain render), a reader that closes the pipe before the data comes and a
-# full device (a failure with one message, never "wrote", nothing left behind, the node
-# still there), and standard output (the plain render and nothing else, the texts on
-# standard error; the video as Matroska read by ffprobe).
+# listening socket (each reader receives the plain render), a reader that closes the pipe
+# before the data comes, a full device and a file system that fills during the write (a
+# failure with one message, never "wrote", nothing left behind, the node still there),
+# a name of the longest length a file may have, and standard output (the plain render
+# and nothing else, the texts on standard error; the video as Matroska read by ffprobe).
 # Usage: targets.sh PATH/TO/lumenfalls-capture
 source "$(dirname "$0")/lib.sh"
 need ffmpeg ffprobe cmp mkfifo python3
@@ -17,7 +18,7 @@ writers=(
   "video|mkv|--to 0.3 --fps 10 --size 64x36 --fsaa 1 --sfx-size 128 --out"
 )
 # Each kind of target, in order: "missing" makes the plain render the others compare with.
-kinds=(missing regular symlink pipe socket closed full stdout)
+kinds=(missing regular symlink pipe socket closed full nearlyfull longname stdout)
 
 mkdir "$WORK/logs"
 umask 022
@@ -140,6 +141,28 @@ with open(sys.argv[2], "wb") as received:
       capture "$dir/full"
       failed $? "cannot write $dir/full: No space left on device" "$before"
       [ -c "$dir/full" ] || complain "the device node is gone"
+      ;;
+    nearlyfull)
+      # A small file system with room for about half the render: the write fails partway
+      # (ffmpeg reports a cut-off video and still exits with 0).
+      mkdir "$dir/fs"
+      if ! mount -t tmpfs -o size=256k tmpfs "$dir/fs" 2> /dev/null; then
+        say "$writer, nearly full file system: skipped, a tmpfs cannot be mounted here"
+        continue
+      fi
+      room=$(( $(stat -c %s "$plain") / 2 / 4096 * 4 ))
+      dd if=/dev/zero of="$dir/fs/filler" bs=1k count=$((256 - room)) 2> /dev/null
+      before=$(listing "$dir")
+      capture "$dir/fs/new.$extension"
+      failed $? "No space left on device" "$before"
+      umount "$dir/fs"
+      ;;
+    longname)
+      # The longest name a file may have here; its temporary name must fit too.
+      long=$(printf "%0$((255 - ${#extension} - 1))d.%s" 0 "$extension")
+      capture "$dir/$long" || complain "exit $?: $(cat "$WORK/logs/err")"
+      same "$dir/$long" || complain "the file is not the plain render"
+      [ "$(ls -A "$dir")" = "$long" ] || complain "the folder holds: $(ls -A "$dir")"
       ;;
     stdout)
       if [ "$writer" = video ]; then
