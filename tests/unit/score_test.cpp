@@ -1,7 +1,7 @@
 // The sequence image against its source: every table of the image built from
 // data/score.txt holds that file's values where and as the music shader reads them, and
 // the packer takes a composer's change of a note but names the line that breaks what
-// the song must keep.
+// the song must keep or asks for a note the shader cannot play.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -471,6 +471,8 @@ TEST(ScorePacker, PacksAComposersChangeIntoTheChangedWordsAlone) {
         {"a shorter note",                      {"pattern 16",  1, 1, "0:1"},       noteOff},
         {"an unplayed drum's release as small as a half float goes",
                                                 {"drums",       3, 1, "0.0000001"}, drumRel},
+        {"the highest velocity below 2",        {"pattern 15",  0, 2, "1.999"},     noteVel},
+        {"the lowest note, E0 (20.6 Hz)",       {"pattern 6",   0, 4, "E0"},        notePitch},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -516,6 +518,23 @@ TEST(ScorePacker, StopsAtTheLineThatBreaksWhatTheSongMustKeep) {
         {"a step off the grid",    {"pattern 2",    0, 1, "0:12"},  "the step must be 0 to 11.5"},
         {"a value past halves",    {"drums",        3, 1, "70000"}, "too large for a half float"},
         {"an inexact pitch",       {"pattern 3",    0, 4, "2049"},  "not exact as a half float"},
+        // What the shader cannot play: the lead's twelve harmonics pass half the sample
+        // rate above A6 as heard, and its runs (pattern 14) play an octave up; their row
+        // 74 is A5, at the limit as heard.
+        {"a pitch far too high",   {"pattern 14",   0, 4, "C170"},  "instrument 111 plays notes up to 1799 Hz (A6)"},
+        {"a pitch too high",       {"pattern 25",   0, 4, "C99"},   "instrument 119 plays notes up to 1480 Hz (Gb6)"},
+        {"a pitch too high only as transposed",
+                                   {"pattern 14",   0, 4, "A6"},    "A6 transposed +12 on track 0 (beats 80-88"},
+        {"a pitch too high only with its glide",
+                                   {"pattern 14",  74, 3, "1"},     "with slide 1; instrument 111 plays notes up to"},
+        {"a negative pitch",       {"pattern 9",    0, 4, "-500"},  "notes go down to 20 Hz (E0)"},
+        {"a pitch below 20 Hz",    {"pattern 6",    0, 4, "Eb0"},   "goes down to 19.4 Hz; notes go down to 20 Hz"},
+        {"a pitch below 20 Hz only as transposed",
+                                   {"pattern 4",    0, 4, "Eb2"},   "transposed -24 on track 9"},
+        {"a glide through 0 Hz",   {"pattern 16",   0, 3, "-18"},   "glides go down to -17.3 semitones"},
+        {"a velocity far too high",{"pattern 14",   0, 2, "1e3"},   "the velocity 1000 is outside 0 to below 2"},
+        {"a velocity stored as 2", {"pattern 15",   0, 2, "1.9996"},"is outside 0 to below 2"},
+        {"a negative velocity",    {"pattern 15",   0, 2, "-0.1"},  "is outside 0 to below 2"},
     };
     // clang-format on
     for (const Case &c : cases) {
