@@ -30,7 +30,10 @@ def half_bits(value):
 
 def write_cpp_bytes(name, data, size, comment, output_path):
     """Writes `extern const unsigned char NAME[SIZE]` with data and zeros after it; the
-    file is left untouched when nothing changed, so that nothing is rebuilt."""
+    file is left untouched when nothing changed, so that nothing is rebuilt. The text goes
+    to a temporary file beside the output that replaces it once complete: a failed write
+    (a full disk) leaves the output as it was and no temporary file, and raises OSError
+    naming the output and the reason."""
     data = data + bytes(size - len(data))
     rows = []
     for start in range(0, len(data), 16):
@@ -38,10 +41,21 @@ def write_cpp_bytes(name, data, size, comment, output_path):
     text = (comment + f"extern const unsigned char {name}[{size}] = {{\n" + "\n".join(rows) + "\n};\n")
     try:
         with open(output_path, encoding="utf-8") as old:
-            if old.read() == text:
+            # No more than the new text: the output may be a device that never ends.
+            if old.read(len(text) + 1) == text:
                 return
-    except FileNotFoundError:
+    except (FileNotFoundError, UnicodeDecodeError):
         pass
-    with open(output_path + ".new", "w", encoding="utf-8") as new:
-        new.write(text)
-    os.replace(output_path + ".new", output_path)
+    temporary = output_path + ".new"
+    try:
+        with open(temporary, "w", encoding="utf-8") as new:
+            new.write(text)
+            new.flush()
+            os.fsync(new.fileno())
+        os.replace(temporary, output_path)
+    except OSError as error:
+        try:
+            os.remove(temporary)
+        except OSError:
+            pass
+        raise OSError(f"cannot write {output_path}: {error.strerror or error}") from error

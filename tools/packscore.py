@@ -11,10 +11,12 @@
 # number of notes in each pattern, and the rows that set the key, the grid and the
 # glides. Free for the composer: every other note's timing, pitch, velocity and glide,
 # within what the shader's searches count on (starts in order, ends inside every module
-# that plays the pattern), what it keeps at once (80 sounding notes) and what a half
-# float holds exactly.
+# that plays the pattern), what it keeps at once (80 sounding notes), what a half float
+# holds exactly, and what keeps the sound finite and below half the sample rate (each
+# instrument's highest note, 20 Hz, velocities from 0 to below 2; docs/song.md says why).
 
 import functools
+import math
 import os
 import re
 import struct
@@ -161,6 +163,40 @@ TELLING_ROWS = [
 
 STEPS_PER_BEAT = 12
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+PITCH_CLASSES = ["C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"]
+
+# What the music shader makes of a synth note's pitch and glide (docs/song.md, "Ranges").
+C1_HZ = 32.7                    # pitch 0
+NYQUIST_HZ = 22050.0            # half the sample rate, 44100 frames per second
+LOWEST_HZ = 20.0                # no note below the audible range
+SLIDE_SKIPPED = 0.001           # glides of at most this many semitones are not played
+FASTEST_BPS = max(Fraction(bps) for _, _, bps, _ in TEMPO if bps is not None)
+VELOCITY_END = 2                # one envelope runs over 2 - velocity beats
+
+# Per synth instrument, read from its recipe: the highest frequency it makes as a
+# multiple of the note's frequency (its highest sine partial, heard FM operator or
+# oscillator, times the most that a copy's moving delay raises it), and the longest
+# delay of a copy of the note in seconds, which starts a glide higher still.
+SPREAD = {
+    # instr  highest                    delay
+    0:       (1.0,                      0.0002),            # one sine
+    22:      (3.97,                     0.0002),            # saw at 3.97 f
+    59:      (1.001,                    0.0002),            # operators at .5, 1, 1.001 f
+    64:      (1.0,                      0.03),              # heard operators at .5 and 1 f
+    91:      (2.0,                      0.1),               # heard operators up to 2 f
+    101:     (8 * 0.505 * 1.001,        0.0002),            # 8 harmonics of .505 f
+    109:     (2.011 * 1.001056,         0.002 + 4 * 4e-5),  # saw at 2.011 f, five copies
+    111:     (12 * 1.008 * 1.013069,    0.02 + 0.08 * 3),   # 12 detuned harmonics, chorus
+    117:     (1.003 * 1.00754,          0.1 + 2 * 0.004 * 4),  # heard operators up to 1.003 f
+    118:     (3.5 * 1.010053,           0.008 + 0.666 * 2 + 0.015),  # echo taps up to .666 beat
+    119:     (2 * 16 * 1.001,           0.003),             # 16 harmonics of 2 f
+}
+
+# The highest note frequency of each instrument: every partial below half the sample
+# rate, except on the reed, which the song already plays up to Gb6 (pitch 66) with
+# partials folding back (docs/song.md); it is held there so that no note folds more.
+HIGHEST_HZ = {instrument: NYQUIST_HZ / highest for instrument, (highest, _) in SPREAD.items()}
+HIGHEST_HZ[119] = C1_HZ * 2 ** (66 / 12) * (1 + 1e-9)  # Gb6 itself passes
 
 
 ScoreError = PackError
@@ -464,6 +500,75 @@ def check_sounding(score):
                  f"shader keeps at most {SOUNDING_LIMIT}")
 
 
+def pitch_name(pitch):
+    """The note name of a whole pitch, C1 being 0 (E0 is -8); far outside the octaves
+    a score uses, the number."""
+    if not -12 <= pitch < 120:
+        return f"pitch {pitch}"
+    return f"{PITCH_CLASSES[pitch % 12]}{pitch // 12 + 1}"
+
+
+def note_hz(pitch):
+    return C1_HZ * 2 ** (pitch / 12)
+
+
+def hertz(value):
+    return f"{value:.0f} Hz" if 100 <= value < 1e6 else f"{value:.3g} Hz"
+
+
+def check_ranges(score):
+    """Every value the music shader reads from a note keeps the sound finite and below
+    half the sample rate: the velocity, and the pitch with the transposition of every
+    module that plays it and with its glide as the shader plays it."""
+    tracks, patterns = score["tracks"], score["patterns"]
+    modules = {}  # pattern: (track, start, end, transposition, line of the module)
+    for (track, start, end, pattern, transposition), line in score["arrangement"]:
+        modules.setdefault(pattern, []).append((track, start, end, transposition, line))
+    rows = sorted(((note[5], pattern, note) for pattern, notes in patterns.items()
+                   for note in notes), key=lambda row: row[0])
+    for number, pattern, (_, _, pitch, velocity, slide, _) in rows:
+        if not 0 <= stored(velocity) < VELOCITY_END:
+            fail(f"line {number}: the velocity {float(velocity):g} is outside 0 to below "
+                 f"{VELOCITY_END}")
+        slide = stored(slide) if abs(stored(slide)) > SLIDE_SKIPPED else 0.0
+        # The shader's glide starts at 1 + 0.999 fac times the note's frequency and
+        # reaches it along a parabola; at 0 Hz and below its filters divide by zero or
+        # take powers of negative numbers.
+        fac = slide * math.log(2) / 12
+        if 1 + 0.999 * fac <= 0:
+            fail(f"line {number}: a glide of {slide:g} semitones starts at "
+                 f"{1 + 0.999 * fac:.2f} times its note's frequency; glides go down to "
+                 f"{-12 / (0.999 * math.log(2)):.1f} semitones")
+        for track, start, end, transposition, module_line in modules.get(pattern, []):
+            (instrument, _, _, _, glide_time), _ = tracks[track]
+            if instrument == DRUM_INSTRUMENT:
+                continue
+            heard = pitch + transposition
+            moved = f" transposed {transposition:+d}" if transposition else ""
+            where = (f"{pitch_name(pitch)}{moved} on track {track} (beats {start}-{end}, "
+                     f"line {module_line})")
+            # The floor holds for the pitch as written with its glide: the shader's glide
+            # down starts lower still (an octave's at 0.31 times the note), but only for
+            # the first moments of the glide.
+            lowest = note_hz(heard + min(slide, 0))
+            if lowest < LOWEST_HZ:
+                glide = f" with slide {slide:g}" if slide < 0 else ""
+                fail(f"line {number}: {where}{glide} goes down to {hertz(lowest)}; notes go "
+                     f"down to {hertz(LOWEST_HZ)} ({pitch_name(-8)})")
+            # A glide up starts highest, and the copies that an instrument delays start
+            # it higher still: the shader multiplies a delayed time by the glide's factor
+            # of the present moment, which is falling.
+            delay = SPREAD[instrument][1]
+            rise = 1 + max(0.0, 0.999 * fac * (1 + delay * float(FASTEST_BPS) /
+                                               float(glide_time)))
+            top, limit = note_hz(heard) * rise, HIGHEST_HZ[instrument]
+            if top > limit:
+                glide = f" with slide {slide:g}" if rise > 1 else ""
+                name = pitch_name(math.floor(12 * math.log2(limit / C1_HZ)))
+                fail(f"line {number}: {where} sounds up to {hertz(top)}{glide}; instrument "
+                     f"{instrument} plays notes up to {hertz(limit)} ({name})")
+
+
 def integral(value):
     if Fraction(value).denominator != 1 or abs(value) > LARGEST_INTEGER:
         fail(f"{value} does not fit a half float exactly")
@@ -543,6 +648,7 @@ def main(argv):
         check_arrangement(score["arrangement"], headers["arrangement"])
         check_drums(score["drums"], headers["drums"])
         check_patterns(score["patterns"], headers, score["last_line"])
+        check_ranges(score)
         check_telling_rows(score["patterns"], headers)
         check_sounding(score)
         write_cpp(pack(score), source_path, output_path)

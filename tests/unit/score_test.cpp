@@ -1,8 +1,11 @@
 // The sequence image against its source: every table of the image built from
 // data/score.txt holds that file's values where and as the music shader reads them, and
 // the packer takes a composer's change of a note but names the line that breaks what
-// the song must keep.
+// the song must keep or asks for a note the shader cannot play, and leaves nothing
+// behind when its output cannot be written.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -471,6 +474,8 @@ TEST(ScorePacker, PacksAComposersChangeIntoTheChangedWordsAlone) {
         {"a shorter note",                      {"pattern 16",  1, 1, "0:1"},       noteOff},
         {"an unplayed drum's release as small as a half float goes",
                                                 {"drums",       3, 1, "0.0000001"}, drumRel},
+        {"the highest velocity below 2",        {"pattern 15",  0, 2, "1.999"},     noteVel},
+        {"the lowest note, E0 (20.6 Hz)",       {"pattern 6",   0, 4, "E0"},        notePitch},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -516,6 +521,23 @@ TEST(ScorePacker, StopsAtTheLineThatBreaksWhatTheSongMustKeep) {
         {"a step off the grid",    {"pattern 2",    0, 1, "0:12"},  "the step must be 0 to 11.5"},
         {"a value past halves",    {"drums",        3, 1, "70000"}, "too large for a half float"},
         {"an inexact pitch",       {"pattern 3",    0, 4, "2049"},  "not exact as a half float"},
+        // What the shader cannot play: the lead's twelve harmonics pass half the sample
+        // rate above A6 as heard, and its runs (pattern 14) play an octave up; their row
+        // 74 is A5, at the limit as heard.
+        {"a pitch far too high",   {"pattern 14",   0, 4, "C170"},  "instrument 111 plays notes up to 1799 Hz (A6)"},
+        {"a pitch too high",       {"pattern 25",   0, 4, "C99"},   "instrument 119 plays notes up to 1480 Hz (Gb6)"},
+        {"a pitch too high only as transposed",
+                                   {"pattern 14",   0, 4, "A6"},    "A6 transposed +12 on track 0 (beats 80-88"},
+        {"a pitch too high only with its glide",
+                                   {"pattern 14",  74, 3, "1"},     "with slide 1; instrument 111 plays notes up to"},
+        {"a negative pitch",       {"pattern 9",    0, 4, "-500"},  "notes go down to 20 Hz (E0)"},
+        {"a pitch below 20 Hz",    {"pattern 6",    0, 4, "Eb0"},   "goes down to 19.4 Hz; notes go down to 20 Hz"},
+        {"a pitch below 20 Hz only as transposed",
+                                   {"pattern 4",    0, 4, "Eb2"},   "transposed -24 on track 9"},
+        {"a glide through 0 Hz",   {"pattern 16",   0, 3, "-18"},   "glides go down to -17.3 semitones"},
+        {"a velocity far too high",{"pattern 14",   0, 2, "1e3"},   "the velocity 1000 is outside 0 to below 2"},
+        {"a velocity stored as 2", {"pattern 15",   0, 2, "1.9996"},"is outside 0 to below 2"},
+        {"a negative velocity",    {"pattern 15",   0, 2, "-0.1"},  "is outside 0 to below 2"},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -597,6 +619,74 @@ TEST(ScorePacker, NamesTheFaultyLineOfASmallScore) {
     EXPECT_EQ(packed.messages, "packscore: " + packed.input + ": line " + std::to_string(line) +
                                    ": " + message + "\n");
     EXPECT_TRUE(packed.image.empty());
+}
+
+// The names in a folder.
+std::set<std::string> folderEntries(const std::string &folder) {
+    std::set<std::string> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (dirent *entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// A write that fails part of the way leaves neither the output nor the temporary file it
+// was written to, and ends with one line naming the output and the reason. Here the
+// temporary file is a link to /dev/full, which refuses every write.
+TEST(ScorePacker, LeavesNothingBehindWhenItsOutputCannotBeWritten) {
+    std::string folder = scratchFolder(), output = folder + "/out/score_image.cpp";
+    std::string errors = folder + "/errors.txt";
+    ASSERT_EQ(mkdir((folder + "/out").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/dev/full", (output + ".new").c_str()), 0);
+    std::string command = "'" LUMENFALLS_PYTHON "' -B '" + sourceDir + "/tools/packscore.py' '" +
+                          scorePath + "' '" + output + "' 2> '" + errors + "'";
+    EXPECT_EQ(exitCodeOf(std::system(command.c_str())), 1);
+    EXPECT_EQ(readFile(errors),
+              "packscore: cannot write " + output + ": No space left on device\n");
+    EXPECT_EQ(folderEntries(folder + "/out"), std::set<std::string>());
+
+    for (const std::string &name : folderEntries(folder + "/out"))
+        std::remove((folder + "/out/" + name).c_str());
+    rmdir((folder + "/out").c_str());
+    std::remove(errors.c_str());
+    rmdir(folder.c_str());
+}
+
+// The same on a real full disk: a 64 KiB tmpfs, too small for the 87 KB output, mounted
+// in a mount namespace of the packer's own, so that nothing stays mounted after it.
+TEST(ScorePacker, LeavesNothingBehindOnAFullDisk) {
+    std::string folder = scratchFolder(), disk = folder + "/disk";
+    std::string errors = folder + "/errors.txt", code = folder + "/code.txt";
+    std::string listing = folder + "/listing.txt";
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    std::string script =
+        "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 1; "
+        "\"$2\" -B \"$3\" \"$4\" \"$1/score_image.cpp\" 2> \"$5\"; echo $? > \"$6\"; "
+        "ls -A \"$1\" > \"$7\"";
+    std::string command = "unshare --mount --map-root-user sh -c '" + script + "' sh '" + disk +
+                          "' '" LUMENFALLS_PYTHON "' '" + sourceDir + "/tools/packscore.py' '" +
+                          scorePath + "' '" + errors + "' '" + code + "' '" + listing +
+                          "' 2> /dev/null";
+    int status = std::system(command.c_str());
+    std::string exitCode = readFile(code), messages = readFile(errors);
+    std::string left = readFile(listing);
+    for (const std::string &path : {errors, code, listing}) std::remove(path.c_str());
+    rmdir(disk.c_str());
+    rmdir(folder.c_str());
+    if (exitCode.empty())
+        GTEST_SKIP() << "no tmpfs can be mounted in a mount namespace of our own here "
+                        "(unshare ended with status "
+                     << status << ")";
+
+    EXPECT_EQ(exitCode, "1\n");
+    EXPECT_EQ(messages,
+              "packscore: cannot write " + disk + "/score_image.cpp: No space left on device\n");
+    EXPECT_EQ(left, "") << "left on the full disk";
 }
 
 }  // namespace
