@@ -2,6 +2,9 @@
 // without clean-up (Escape, the end of the demo) and no line may be lost.
 #include "base/log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -39,6 +42,17 @@ void logPrintf(const char *format, ...) {
     delete[] longText;
 }
 
+// Whether standard error leads where the log does (the same terminal, file or pipe, as
+// after "2>&1"), where the message would otherwise stand twice.
+static bool errorsGoToTheLog() {
+    struct stat log, errors;
+    if (fstat(fileno(stdout), &log) != 0 || fstat(fileno(stderr), &errors) != 0) return false;
+    // Without inode numbers (Windows) two terminals are the one console both streams open.
+    if (log.st_ino == 0 && errors.st_ino == 0)
+        return isatty(fileno(stdout)) && isatty(fileno(stderr));
+    return log.st_dev == errors.st_dev && log.st_ino == errors.st_ino;
+}
+
 void fatalError(const char *format, ...) {
     char reason[1024];
     va_list arguments;
@@ -48,6 +62,11 @@ void fatalError(const char *format, ...) {
     char message[1100];
     snprintf(message, sizeof message, "Lumenfalls cannot start: %s", reason);
     logPrintf("%s%s\n", logAtLineStart ? "" : "\n", message);
+    // Standard error too, for whoever sends the log elsewhere and watches the errors.
+    if (!errorsGoToTheLog()) {
+        fprintf(stderr, "%s\n", message);
+        fflush(stderr);
+    }
     platformShowError(message);
     platformExitProcess(1);
 }

@@ -5,6 +5,7 @@
 // every text carries its own line break or none.
 void logPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// Writes "Lumenfalls cannot start: <reason>" on a line of its own, shows it to the
-// user and ends the process with exit code 1.
+// Writes "Lumenfalls cannot start: <reason>" on a line of its own in the log and on
+// standard error (once, when both lead to the same place), shows it to the user and
+// ends the process with exit code 1.
 [[noreturn]] void fatalError(const char *format, ...) __attribute__((format(printf, 1, 2)));

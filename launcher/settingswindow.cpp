@@ -3,6 +3,7 @@
 #include "launcher/settingswindow.h"
 
 #include <cstdio>
+#include <string>
 
 #include "base/log.h"
 #include "launcher/displaymodes.h"
@@ -29,19 +30,36 @@ static const char *const fsaaItems[] = {"1x (None)", "4x", "9x", "16x", "25x", "
 static const char *const sfxBufferItems[] = {"128x128 px", "256x256 px", "512x512 px",
                                              "1024x1024 px"};
 
-static void fillComboBox(int id, const char *const *items, int count, int selection) {
-    for (int i = 0; i < count; i++) platformAddComboItem(id, items[i]);
-    platformSetComboSelection(id, selection);
+// The items of each combo box: what the box lists, and what typed text is matched with.
+static int comboItemCount(int id) {
+    switch (id) {
+    case ResolutionBoxId: return displayModeList.count;
+    case FsaaBoxId: return (int)(sizeof fsaaItems / sizeof *fsaaItems);
+    case SfxBufferBoxId: return (int)(sizeof sfxBufferItems / sizeof *sfxBufferItems);
+    case SceneBoxId: return SceneCount;
+    default: return 0;
+    }
 }
 
-static void fillResolutionBox() {
-    for (int i = 0; i < displayModeList.count; i++) {
+static std::string comboItemText(int id, int index) {
+    switch (id) {
+    case ResolutionBoxId: {
         char item[64];
-        snprintf(item, sizeof item, "%d x %d @ %d Hz", displayModeList.widths[i],
-                 displayModeList.heights[i], displayModeList.refreshRates[i]);
-        platformAddComboItem(ResolutionBoxId, item);
+        snprintf(item, sizeof item, "%d x %d @ %d Hz", displayModeList.widths[index],
+                 displayModeList.heights[index], displayModeList.refreshRates[index]);
+        return item;
     }
-    platformSetComboSelection(ResolutionBoxId, demoSettings.modeIndex);
+    case FsaaBoxId: return fsaaItems[index];
+    case SfxBufferBoxId: return sfxBufferItems[index];
+    case SceneBoxId: return sceneTable[index].name;
+    default: return "";
+    }
+}
+
+static void fillComboBox(int id, int selection) {
+    for (int i = 0; i < comboItemCount(id); i++)
+        platformAddComboItem(id, comboItemText(id, i).c_str());
+    platformSetComboSelection(id, selection);
 }
 
 void runSettingsDialog(PlatformInstance instance) {
@@ -50,38 +68,48 @@ void runSettingsDialog(PlatformInstance instance) {
         if (control.id == ResolutionBoxId) created.height = 15 * displayModeList.count;
         platformCreateSettingsControl(instance, created);
         switch (control.id) {
-        case ResolutionBoxId: fillResolutionBox(); break;
+        case ResolutionBoxId: fillComboBox(ResolutionBoxId, demoSettings.modeIndex); break;
         case FsaaBoxId:
-            fillComboBox(FsaaBoxId, fsaaItems, 6, 5);
+            fillComboBox(FsaaBoxId, 5);
             demoSettings.fsaa = 36;
             break;
-        case SfxBufferBoxId: fillComboBox(SfxBufferBoxId, sfxBufferItems, 4, 2); break;
-        case SceneBoxId:
-            for (const SceneInterval &scene : sceneTable)
-                platformAddComboItem(SceneBoxId, scene.name);
-            platformSetComboSelection(SceneBoxId, 0);
-            break;
+        case SfxBufferBoxId: fillComboBox(SfxBufferBoxId, 2); break;
+        case SceneBoxId: fillComboBox(SceneBoxId, 0); break;
         default: break;
         }
     }
     platformRunSettingsWindow();
 }
 
-static void settingsCommand(int controlId, int selection) {
-    switch (controlId) {
-    case ResolutionBoxId:
-        // No selection (the user typed into the box) keeps the mode chosen before.
-        if (selection >= 0 && selection < displayModeList.count) demoSettings.modeIndex = selection;
-        break;
-    case MuteBoxId:
-        demoSettings.muted = demoSettings.muted == 0 ? 1 : 0;
-        platformSetCheckBox(MuteBoxId, demoSettings.muted);
-        break;
-    case StartButtonId: platformEndSettingsWindow(); break;
-    case FsaaBoxId:
-        // No selection keeps the previous factor: 0 samples would divide by zero later.
-        if (selection >= 0) demoSettings.fsaa = (selection + 1) * (selection + 1);
-        break;
+// A text as it is compared with the items: without whitespace, ASCII letters in lower case.
+static std::string itemKey(const char *text) {
+    std::string key;
+    for (; *text; text++) {
+        char c = *text;
+        if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+        key += c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+    }
+    return key;
+}
+
+// The item of combo box id that text names, ignoring case and whitespace; -1 for none.
+static int itemNamedBy(int id, const char *text) {
+    std::string key = itemKey(text);
+    for (int i = 0; i < comboItemCount(id); i++)
+        if (itemKey(comboItemText(id, i).c_str()) == key) return i;
+    return -1;
+}
+
+// A combo box without a selected item takes the item that its typed text names. When
+// nothing is named, the choice made before stays: without an item the formulas below
+// would read outside the mode list, give 0 samples (a division by zero later), a buffer
+// size nobody chose, or a scene that does not exist and never starts.
+static void comboCommand(int id, int selection, const char *text) {
+    if (selection < 0 && text) selection = itemNamedBy(id, text);
+    if (selection < 0 || selection >= comboItemCount(id)) return;
+    switch (id) {
+    case ResolutionBoxId: demoSettings.modeIndex = selection; break;
+    case FsaaBoxId: demoSettings.fsaa = (selection + 1) * (selection + 1); break;
     case SfxBufferBoxId: {
         float size = 128.0f;
         for (int step = 0; step < selection; step++) size *= 2.0f;
@@ -94,10 +122,25 @@ static void settingsCommand(int controlId, int selection) {
     }
 }
 
+static void settingsCommand(const PlatformMessage &message) {
+    switch (message.controlId) {
+    case ResolutionBoxId:
+    case FsaaBoxId:
+    case SfxBufferBoxId:
+    case SceneBoxId: comboCommand(message.controlId, message.selection, message.text); break;
+    case MuteBoxId:
+        demoSettings.muted = demoSettings.muted == 0 ? 1 : 0;
+        platformSetCheckBox(MuteBoxId, demoSettings.muted);
+        break;
+    case StartButtonId: platformEndSettingsWindow(); break;
+    default: break;
+    }
+}
+
 void settingsWindowProc(const PlatformMessage &message) {
     switch (message.kind) {
     case MessageClose: platformExitProcess(0);
-    case MessageCommand: settingsCommand(message.controlId, message.selection); break;
+    case MessageCommand: settingsCommand(message); break;
     default: break;
     }
 }

@@ -12,7 +12,7 @@ typedef void *PlatformInstance;
 // ---- Messages the backends hand to the shared window procedures -------------
 
 enum PlatformMessageKind {
-    MessageCommand,         // a settings control was used: controlId, selection
+    MessageCommand,         // a settings control was used: controlId, selection, text
     MessageClose,           // the user asked to close the window
     MessageKeyDown,         // a key went down (auto-repeats included): key
     MessageRightButtonDown  // the right mouse button went down
@@ -22,8 +22,11 @@ enum PlatformKey { KeyOther, KeyReturn, KeyEscape, KeySpace };
 
 struct PlatformMessage {
     PlatformMessageKind kind;
-    int controlId;    // MessageCommand: the control's id
-    int selection;    // MessageCommand: the combo box's selected item, -1 for none
+    int controlId;  // MessageCommand: the control's id
+    int selection;  // MessageCommand: the combo box's selected item, -1 for none
+    // MessageCommand from a combo box without a selected item: the text of its edit field
+    // (what the user typed), valid during the call; null otherwise.
+    const char *text;
     PlatformKey key;  // MessageKeyDown
 };
 

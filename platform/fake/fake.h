@@ -74,3 +74,5 @@ void recordFakeCall(const std::string &call);
 // A scripted use of a settings control: item selection of a combo box (-1 for none), or a
 // click on a button or check box (selection -1).
 PlatformMessage settingsAction(int controlId, int selection);
+// A scripted edit of a combo box: no selected item, and text in its edit field.
+PlatformMessage typedText(int controlId, const char *text);

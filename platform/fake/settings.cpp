@@ -1,5 +1,5 @@
 // Fake settings window: records the controls and their contents, and delivers the
-// scripted user actions when the window runs; settingsAction writes such an action.
+// scripted user actions when the window runs; settingsAction and typedText write them.
 #include "platform/fake/fake.h"
 
 void platformCreateSettingsControl(PlatformInstance, const SettingsControl &control) {
@@ -30,5 +30,11 @@ PlatformMessage settingsAction(int controlId, int selection) {
     message.kind = MessageCommand;
     message.controlId = controlId;
     message.selection = selection;
+    return message;
+}
+
+PlatformMessage typedText(int controlId, const char *text) {
+    PlatformMessage message = settingsAction(controlId, -1);
+    message.text = text;
     return message;
 }

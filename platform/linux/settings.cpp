@@ -31,12 +31,13 @@ int gtkInitSettings() {
     return 1;
 }
 
-static void sendCommand(int controlId, int selection) {
+static void sendCommand(int controlId, int selection, const char *text) {
     if (gtkSettings.changingControls) return;
     PlatformMessage message = {};
     message.kind = MessageCommand;
     message.controlId = controlId;
     message.selection = selection;
+    message.text = text;
     settingsWindowProc(message);
 }
 
@@ -47,12 +48,16 @@ static gboolean onDelete(GtkWidget *, GdkEvent *, gpointer) {
     return TRUE;
 }
 
+// Called for a chosen item and for every change of the entry's text, keystroke by
+// keystroke: typing leaves no active item (-1), and the typed text goes along with it.
 static void onComboChanged(GtkComboBox *box, gpointer id) {
-    // Typing into the entry leaves no active item, which reads as -1.
-    sendCommand(GPOINTER_TO_INT(id), gtk_combo_box_get_active(box));
+    int selection = gtk_combo_box_get_active(box);
+    const char *text = nullptr;
+    if (selection < 0) text = gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(box))));
+    sendCommand(GPOINTER_TO_INT(id), selection, text);
 }
 
-static void onButton(GtkWidget *, gpointer id) { sendCommand(GPOINTER_TO_INT(id), -1); }
+static void onButton(GtkWidget *, gpointer id) { sendCommand(GPOINTER_TO_INT(id), -1, nullptr); }
 
 static GtkWidget *createControl(const SettingsControl &control) {
     switch (control.kind) {

@@ -2,7 +2,8 @@
 // places inside a window frame with the caption and a close box. Each use of a control is
 // queued as (control id, selection) and handed to the shared settings rules by the
 // window's message loop, which waits for the browser between messages. The combo boxes
-// are drop-down lists: a page has no editable combo box, so no selection is ever -1.
+// are drop-down lists: a page has no editable combo box, so no selection is ever -1 and
+// no command carries typed text.
 // Enter presses "Offend!" and Escape closes the window, as a web form's user expects.
 #include <emscripten.h>
 

@@ -1,11 +1,13 @@
 // Windows settings window: a plain top-level window with standard child controls and
 // no dialog manager, so Tab and Enter do nothing special and the user works with the
-// mouse. Each use of a control goes to the shared settings rules as (id, selection).
+// mouse. Each use of a control goes to the shared settings rules as (id, selection), and
+// with the edit field's text when a combo box has no selected item.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -32,9 +34,17 @@ static LRESULT CALLBACK settingsWindowMessage(HWND window, UINT message, WPARAM 
         translated.controlId = LOWORD(wParam);
         translated.selection = -1;
         HWND sender = (HWND)lParam;
+        std::string text;
         if (sender && isControlId(translated.controlId) &&
-            win32Settings.controlKinds[translated.controlId] == ControlComboBox)
+            win32Settings.controlKinds[translated.controlId] == ControlComboBox) {
             translated.selection = (int)SendMessageA(sender, CB_GETCURSEL, 0, 0);
+            // No selected item: the user typed into the edit field (CB_ERR is -1).
+            if (translated.selection < 0) {
+                text.resize((size_t)GetWindowTextLengthA(sender) + 1);
+                text.resize((size_t)GetWindowTextA(sender, &text[0], (int)text.size()));
+                translated.text = text.c_str();
+            }
+        }
         settingsWindowProc(translated);
         break;
     }

@@ -428,19 +428,19 @@ e2e_expect_log_empty() {
   [ ! -s "$E2E_LOG" ] || e2e_fail "the console log should be empty but holds $(wc -c <"$E2E_LOG") bytes"
 }
 
-# The summary printed on start ($1: muted or playing) must be the first four lines,
-# exactly; the GL version texts follow (the program prints them without line breaks,
-# so only their order is checked).
+# The summary printed on start ($1: muted or playing; $2: the FSAA factor, 36 if not
+# given) must be the first four lines, exactly; the GL version texts follow (the
+# program prints them without line breaks, so only their order is checked).
 e2e_expect_summary() {
   e2e_expect_log_line 1 "Rendering Demo with:"
   e2e_expect_log_line 2 "Sound $1"
   e2e_expect_log_line 3 "Resolution: $SCREEN_WIDTH * $SCREEN_HEIGHT"
-  e2e_expect_log_line 4 "FSAA: 36*"
+  e2e_expect_log_line 4 "FSAA: ${2:-36}*"
   local rest
   rest=$(sed -n '5,$p' "$E2E_LOG")
   [[ $rest == *"OpenGL version "*"GLSL version   "* ]] ||
     e2e_fail "after the summary the console log should show \"OpenGL version \" and then \"GLSL version   \""
-  e2e_say "run $E2E_RUN: the console log shows the summary (sound $1) and the GL versions"
+  e2e_say "run $E2E_RUN: the console log shows the summary (sound $1, FSAA ${2:-36}) and the GL versions"
 }
 
 # Waits for the running demo after the start: its window is shown and covers the
@@ -459,6 +459,7 @@ e2e_wait_demo() {
 # Places of the settings window's controls, in client pixels, from the control table
 # in launcher/settings.cpp (x, y, width of each control). Clicks go a little inside.
 MUTE_X=30 MUTE_Y=50                 # check box "Mute" at 10,40: on its label
+FSAA_TEXT_X=150 FSAA_TEXT_Y=70      # combo box FSAA at 100,60, width 175: its text field
 SFX_ARROW_X=263 SFX_ARROW_Y=105     # combo box SFX Buffer at 100,90, width 175: its arrow
 SCENE_ARROW_X=263 SCENE_ARROW_Y=135 # combo box Scene at 100,120, width 175: its arrow
 OFFEND_X=230 OFFEND_Y=270           # button "Offend!" at 185,225, 90x90: its middle

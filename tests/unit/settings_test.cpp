@@ -1,6 +1,8 @@
 // The settings window: its controls and items, every control's rule, and the summary.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "launcher/displaymodes.h"
 #include "launcher/settingswindow.h"
 #include "platform/fake/fake.h"
@@ -85,6 +87,9 @@ struct ComboRuleCase {
     int sfxBlockSize, startScene;
 };
 
+// Failure messages name the case rather than dump its bytes.
+void PrintTo(const ComboRuleCase &rule, std::ostream *out) { *out << rule.name; }
+
 class ComboRuleTest : public SettingsTest, public ::testing::WithParamInterface<ComboRuleCase> {};
 
 TEST_P(ComboRuleTest, SetsTheSettings) {
@@ -109,11 +114,82 @@ INSTANTIATE_TEST_SUITE_P(
                       ComboRuleCase{"sfx128", SfxBufferBoxId, 0, 1, 36, 128.0f, 16384, 0},
                       ComboRuleCase{"sfx256", SfxBufferBoxId, 1, 1, 36, 256.0f, 65536, 0},
                       ComboRuleCase{"sfx1024", SfxBufferBoxId, 3, 1, 36, 1024.0f, 1048576, 0},
-                      ComboRuleCase{"sfxNoSelection", SfxBufferBoxId, -1, 1, 36, 128.0f, 16384, 0},
+                      ComboRuleCase{"sfxNoSelection", SfxBufferBoxId, -1, 1, 36, 512.0f, 262144, 0},
                       ComboRuleCase{"sceneBranch", SceneBoxId, 2, 1, 36, 512.0f, 262144, 2},
                       ComboRuleCase{"sceneMountainsII", SceneBoxId, 9, 1, 36, 512.0f, 262144, 9},
-                      ComboRuleCase{"sceneNoSelection", SceneBoxId, -1, 1, 36, 512.0f, 262144, -1}),
+                      ComboRuleCase{"sceneNoSelection", SceneBoxId, -1, 1, 36, 512.0f, 262144, 0}),
     [](const ::testing::TestParamInfo<ComboRuleCase> &param) { return param.param.name; });
+
+// Text typed into a combo box's edit field: where it names an item, ignoring case and
+// whitespace, the setting takes that item; otherwise the choice made before stays.
+struct TypedTextCase {
+    const char *name;
+    int controlId;
+    int earlierSelection;  // ("was") item chosen in the same box before typing, -1 for none
+    const char *text;
+    int modeIndex, fsaa;
+    float sfxTextureSize;
+    int sfxBlockSize, startScene;
+};
+
+void PrintTo(const TypedTextCase &typed, std::ostream *out) { *out << typed.name; }
+
+class TypedTextTest : public SettingsTest, public ::testing::WithParamInterface<TypedTextCase> {};
+
+TEST_P(TypedTextTest, NamesAnItemOrKeepsTheChoice) {
+    const TypedTextCase &typed = GetParam();
+    if (typed.earlierSelection >= 0)
+        settingsWindowProc(settingsAction(typed.controlId, typed.earlierSelection));
+    settingsWindowProc(typedText(typed.controlId, typed.text));
+    EXPECT_EQ(demoSettings.modeIndex, typed.modeIndex);
+    EXPECT_EQ(demoSettings.fsaa, typed.fsaa);
+    EXPECT_EQ(demoSettings.sfxTextureSize, typed.sfxTextureSize);
+    EXPECT_EQ(demoSettings.sfxBlockSize, typed.sfxBlockSize);
+    EXPECT_EQ(demoSettings.startScene, typed.startScene);
+}
+
+// Modes "1920 x 1080 @ 60 Hz", "1280 x 720 @ 60 Hz" (the default) and "640 x 480 @ 75 Hz".
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedTextTest,
+    ::testing::Values(
+        //            name                       box              was text                           mode fsaa sfx      block    scene
+        TypedTextCase{"resolutionCaseAndSpaces", ResolutionBoxId, -1, "1920X1080@60hz",             0,   36,  512.0f,  262144,  0},
+        TypedTextCase{"resolutionPadded",        ResolutionBoxId, -1, " 640  x 480 @ 75 Hz\t",      2,   36,  512.0f,  262144,  0},
+        TypedTextCase{"resolutionUnknown",       ResolutionBoxId, -1, "800 x 600 @ 60 Hz",          1,   36,  512.0f,  262144,  0},
+        TypedTextCase{"resolutionPartKeeps",     ResolutionBoxId, 0,  "640 x 480",                  0,   36,  512.0f,  262144,  0},
+        TypedTextCase{"fsaaUpperCase",           FsaaBoxId,       -1, "4X",                         1,   4,   512.0f,  262144,  0},
+        TypedTextCase{"fsaaNoneSpaced",          FsaaBoxId,       -1, " 1X ( none ) ",              1,   1,   512.0f,  262144,  0},
+        TypedTextCase{"fsaaUnknown",             FsaaBoxId,       -1, "8x",                         1,   36,  512.0f,  262144,  0},
+        TypedTextCase{"fsaaUnknownKeeps4x",      FsaaBoxId,       1,  "36",                         1,   4,   512.0f,  262144,  0},
+        TypedTextCase{"sfxNoSpaces",             SfxBufferBoxId,  -1, "1024x1024px",                1,   36,  1024.0f, 1048576, 0},
+        TypedTextCase{"sfxPaddedUpperCase",      SfxBufferBoxId,  -1, " 1024X1024 PX ",             1,   36,  1024.0f, 1048576, 0},
+        TypedTextCase{"sfx256",                  SfxBufferBoxId,  -1, "256 X 256PX",                1,   36,  256.0f,  65536,   0},
+        TypedTextCase{"sfxUnknown",              SfxBufferBoxId,  -1, "2048x2048 px",               1,   36,  512.0f,  262144,  0},
+        TypedTextCase{"sfxEmpty",                SfxBufferBoxId,  -1, "",                           1,   36,  512.0f,  262144,  0},
+        TypedTextCase{"sfxUnknownKeeps1024",     SfxBufferBoxId,  3,  "256",                        1,   36,  1024.0f, 1048576, 0},
+        TypedTextCase{"sceneNoSpaces",           SceneBoxId,      -1, "forestmountainsii",          1,   36,  512.0f,  262144,  6},
+        TypedTextCase{"sceneUpperCase",          SceneBoxId,      -1, "BRANCH",                     1,   36,  512.0f,  262144,  2},
+        TypedTextCase{"sceneTabsAndLineBreaks",  SceneBoxId,      -1, "\tForest\nInside  II ",      1,   36,  512.0f,  262144,  7},
+        TypedTextCase{"sceneUnknown",            SceneBoxId,      -1, "Forest",                     1,   36,  512.0f,  262144,  0},
+        TypedTextCase{"sceneUnknownKeeps9",      SceneBoxId,      9,  "Mountains III",              1,   36,  512.0f,  262144,  9},
+        TypedTextCase{"sceneOtherBoxsItem",      SceneBoxId,      4,  "4x",                         1,   36,  512.0f,  262144,  4}),
+    [](const ::testing::TestParamInfo<TypedTextCase> &param) { return param.param.name; });
+// clang-format on
+
+// The edit field reports every keystroke: on the way to "Branch II" the text names
+// "Branch" first, then nothing ("Branch I"), then "Branch II".
+TEST_F(SettingsTest, TypingKeystrokeByKeystrokeEndsOnTheNamedItem) {
+    static const char *const keystrokes[] = {"B",      "Br",      "Bra",      "Bran",     "Branc",
+                                             "Branch", "Branch ", "Branch I", "Branch II"};
+    std::vector<int> scenes;
+    settingsWindowProc(settingsAction(SceneBoxId, 5));
+    for (const char *text : keystrokes) {
+        settingsWindowProc(typedText(SceneBoxId, text));
+        scenes.push_back(demoSettings.startScene);
+    }
+    EXPECT_EQ(scenes, (std::vector<int>{5, 5, 5, 5, 5, 2, 2, 2, 8}));
+}
 
 TEST_F(SettingsTest, MuteTogglesAndChecksTheBox) {
     settingsWindowProc(settingsAction(MuteBoxId, -1));
