@@ -116,7 +116,8 @@ bool finishFrameFolder(FrameFolder &folder, std::string &error) {
             hasSoundtrack = true;
             continue;
         }
-        if (rename(stagedFile(folder, name.c_str()).c_str(), (folder.folder + "/" + name).c_str())) {
+        if (rename(stagedFile(folder, name.c_str()).c_str(),
+                   (folder.folder + "/" + name).c_str())) {
             error = "cannot move " + name + " into " + folder.folder + ": " + strerror(errno);
             return false;
         }

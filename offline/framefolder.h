@@ -6,10 +6,10 @@
 #include <string>
 
 struct FrameFolder {
-    std::string folder;   // the folder itself, its links followed
-    std::string staging;  // the hidden folder inside it that receives this capture's files
-    int lock = -1;        // the folder opened and locked while this capture writes into it
-    bool made = false;    // made by this capture: removed again if the capture does not end
+    std::string folder;    // the folder itself, its links followed
+    std::string staging;   // the hidden folder inside it that receives this capture's files
+    int lock = -1;         // the folder opened and locked while this capture writes into it
+    bool made = false;     // made by this capture: removed again if the capture does not end
     bool replace = false;  // an earlier capture's files go once this one is complete
 };
 
