@@ -26,22 +26,28 @@ static const SettingsControl settingsControls[] = {
 };
 // clang-format on
 
-static const char *const fsaaItems[] = {"1x (None)", "4x", "9x", "16x", "25x", "36x"};
-static const char *const sfxBufferItems[] = {"128x128 px", "256x256 px", "512x512 px",
-                                             "1024x1024 px"};
+// The choices of the boxes that list a fixed table; Resolution lists the display modes
+// and Scene the scene table.
+static const SettingChoices *comboChoices(int id) {
+    switch (id) {
+    case FsaaBoxId: return &fsaaChoices;
+    case SfxBufferBoxId: return &sfxSizeChoices;
+    default: return nullptr;
+    }
+}
 
 // The items of each combo box: what the box lists, and what typed text is matched with.
 static int comboItemCount(int id) {
+    if (const SettingChoices *choices = comboChoices(id)) return choices->count;
     switch (id) {
     case ResolutionBoxId: return displayModeList.count;
-    case FsaaBoxId: return (int)(sizeof fsaaItems / sizeof *fsaaItems);
-    case SfxBufferBoxId: return (int)(sizeof sfxBufferItems / sizeof *sfxBufferItems);
     case SceneBoxId: return SceneCount;
     default: return 0;
     }
 }
 
 static std::string comboItemText(int id, int index) {
+    if (const SettingChoices *choices = comboChoices(id)) return choices->items[index].item;
     switch (id) {
     case ResolutionBoxId: {
         char item[64];
@@ -49,8 +55,6 @@ static std::string comboItemText(int id, int index) {
                  displayModeList.heights[index], displayModeList.refreshRates[index]);
         return item;
     }
-    case FsaaBoxId: return fsaaItems[index];
-    case SfxBufferBoxId: return sfxBufferItems[index];
     case SceneBoxId: return sceneTable[index].name;
     default: return "";
     }
@@ -70,11 +74,11 @@ void runSettingsDialog(PlatformInstance instance) {
         switch (control.id) {
         case ResolutionBoxId: fillComboBox(ResolutionBoxId, demoSettings.modeIndex); break;
         case FsaaBoxId:
-            fillComboBox(FsaaBoxId, 5);
-            demoSettings.fsaa = 36;
+            fillComboBox(FsaaBoxId, fsaaChoices.defaultIndex);
+            demoSettings.fsaa = defaultChoice(fsaaChoices);
             break;
-        case SfxBufferBoxId: fillComboBox(SfxBufferBoxId, 2); break;
-        case SceneBoxId: fillComboBox(SceneBoxId, 0); break;
+        case SfxBufferBoxId: fillComboBox(SfxBufferBoxId, sfxSizeChoices.defaultIndex); break;
+        case SceneBoxId: fillComboBox(SceneBoxId, demoSettings.startScene); break;
         default: break;
         }
     }
@@ -109,14 +113,8 @@ static void comboCommand(int id, int selection, const char *text) {
     if (selection < 0 || selection >= comboItemCount(id)) return;
     switch (id) {
     case ResolutionBoxId: demoSettings.modeIndex = selection; break;
-    case FsaaBoxId: demoSettings.fsaa = (selection + 1) * (selection + 1); break;
-    case SfxBufferBoxId: {
-        float size = 128.0f;
-        for (int step = 0; step < selection; step++) size *= 2.0f;
-        demoSettings.sfxTextureSize = size;
-        demoSettings.sfxBlockSize = (int)(size * size);
-        break;
-    }
+    case FsaaBoxId: demoSettings.fsaa = fsaaChoices.items[selection].value; break;
+    case SfxBufferBoxId: setSfxTextureSize(sfxSizeChoices.items[selection].value); break;
     case SceneBoxId: demoSettings.startScene = selection; break;
     default: break;
     }

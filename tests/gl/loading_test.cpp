@@ -75,8 +75,7 @@ protected:
         demoSettings.height = 18;
         // Eight blocks of a stand-in for the music shader that writes silence: the
         // sequence's steps without synthesising the song.
-        demoSettings.sfxTextureSize = 1024.0f;
-        demoSettings.sfxBlockSize = 1048576;
+        setSfxTextureSize(1024);
         sfxShaderSource =
             "#version 130\nout vec4 colour;\n"
             "void main() { colour = vec4(1., 127./255., 1., 127./255.); }\n";

@@ -37,8 +37,7 @@ protected:
     void SetUp() override { demoSettings = DemoSettings(); }
     static std::string renderSong(const char *shader, int size, int muted) {
         sfxShaderSource = shader;
-        demoSettings.sfxTextureSize = (float)size;
-        demoSettings.sfxBlockSize = size * size;
+        setSfxTextureSize(size);
         demoSettings.muted = muted;
         testing::internal::CaptureStdout();
         initSfxRenderer();
