@@ -35,61 +35,6 @@
 #include "timeline/frame.h"
 #include "timeline/scenes.h"
 
-static const char *const usage =
-    "usage: lumenfalls-capture --out FILE.mkv|FILE.mp4|FOLDER|- [--container mkv|mp4]\n"
-    "                          [--size WxH] [--fps N]\n"
-    "                          [--from T|SCENE] [--to T|SCENE] [--fsaa N] [--sfx-size N]\n"
-    "                          [--mute] [--debug-display] [--replace]\n"
-    "       lumenfalls-capture --audio-only FILE.wav|- [--from T|SCENE] [--to T|SCENE]\n"
-    "                          [--sfx-size N] [--mute]\n"
-    "       lumenfalls-capture --png FILE.png --frame T [--png FILE.png --frame T ...]\n"
-    "                          [--size WxH] [--fsaa N] [--debug-display]\n"
-    "       lumenfalls-capture --png FILE.png --program emblem --time T [--png ... --time T]\n"
-    "                          [--size WxH]\n"
-    "       lumenfalls-capture --png FILE.png --loading PROGRESS [--size WxH] [--draws N]\n"
-    "       lumenfalls-capture --png FILE.png --shader FILE.frag [--with SYMBOL ...] [--font]\n"
-    "                          [--time T] [--size WxH] [--draws N]\n"
-    "       lumenfalls-capture --list-scenes\n"
-    "  --out FILE.mkv       a video: H.264 with the soundtrack in FLAC (.mkv) or AAC (.mp4),\n"
-    "                       made by ffmpeg\n"
-    "  --out -              the video on standard output, as Matroska unless --container mp4\n"
-    "                       (fragmented), e.g. | ffplay -; so too a named pipe or a device\n"
-    "  --container mkv|mp4  the video's container where the name has no extension\n"
-    "  --out FOLDER         numbered frames frame000000.png, ... and soundtrack.wav, moved in\n"
-    "                       once all are complete; a folder that holds frames or a soundtrack\n"
-    "                       is refused\n"
-    "  --replace            the frames and soundtrack already in the folder are replaced, once\n"
-    "                       the new ones are complete\n"
-    "  --audio-only FILE    the soundtrack as a 44.1 kHz 16-bit stereo WAV file: the whole\n"
-    "                       rendered song, or the span of --from and --to; - writes it to\n"
-    "                       standard output, e.g. | sox -t wav - -d\n"
-    "  --png FILE --frame T one picture of the demo at time T seconds; the n-th --frame goes\n"
-    "                       to the n-th --png, and the passes are built once for all\n"
-    "  --program emblem     the emblem scene, which the demo never shows, at its time --time T\n"
-    "                       (one --png for each --time)\n"
-    "  --loading PROGRESS   the loading screen with iProgress = PROGRESS (0 to 0.75 in the demo)\n"
-    "  --shader FILE.frag   a fragment shader; iResolution, iTime (--time T, default 0),\n"
-    "                       and with --font iFont and iFontWidth are set if it has them\n"
-    "  --with SYMBOL        also link the library symbol of that name (its file under glsl/\n"
-    "                       without folder and .frag, e.g. rshort), as often as needed\n"
-    "  --font               the font texture on unit 1 as iFont, with iFontWidth = 26\n"
-    "  --draws N            draw a --loading or --shader picture N times and print the time\n"
-    "                       of each draw (default 1)\n"
-    "  --size WxH           picture size in pixels (default 1280x720)\n"
-    "  --fps N              frames per second (default 60); frame i shows time from + i / N\n"
-    "  --from T|SCENE       first frame's time in seconds, or a scene of the settings window's\n"
-    "                       Scene box, e.g. \"Forest Mountains II\" (default 0)\n"
-    "  --to T|SCENE         the capture ends before this time (default 188, the demo's end)\n"
-    "  --fsaa N             anti-aliasing samples: 1, 4, 9, 16, 25 or 36 (default 36)\n"
-    "  --sfx-size N         edge of the music render texture: 128, 256, 512 (default) or 1024\n"
-    "  --mute               the soundtrack is silence, as in the muted demo\n"
-    "  --debug-display      the frames show the debug display, as after the Enter key\n"
-    "  --no-overlap         read each frame back before rendering the next (for measuring)\n"
-    "  --list-scenes        print the scene table: index, start (s), scene file, Scene box name\n"
-    "A file is written under a temporary name and renamed when complete (through a symbolic\n"
-    "link, the file it leads to); a named pipe, a device or a socket is written directly; - is\n"
-    "standard output (--png - too), and then every text of the program goes to standard error.\n";
-
 // The signal that interrupted the capture, or 0.
 static volatile sig_atomic_t interrupted = 0;
 
@@ -128,8 +73,7 @@ static void discard(PendingFiles &pending) {
 // rendered, or -1 when interrupted.
 static int renderSoundtrack(const CaptureOptions &options, const SoundtrackSpan &span,
                             bool terminal) {
-    demoSettings.sfxTextureSize = (float)options.sfxSize;
-    demoSettings.sfxBlockSize = options.sfxSize * options.sfxSize;
+    setSfxTextureSize(options.sfxSize);
     demoSettings.muted = options.muted;
     initSfxRenderer();
     if (options.muted) return 0;
@@ -461,11 +405,7 @@ static void listScenes() {
 int main(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
-            fputs(usage, stdout);
-            return 0;
-        }
-        if (!strcmp(argv[i], "--list-scenes") && argc == 2) {
-            listScenes();
+            fputs(captureUsage().c_str(), stdout);
             return 0;
         }
     }
@@ -475,6 +415,10 @@ int main(int argc, char **argv) {
         complain(2, "%s", error.c_str());
         fputs("(lumenfalls-capture --help lists the options)\n", stderr);
         return 2;
+    }
+    if (options.listScenes) {
+        listScenes();
+        return 0;
     }
 
     // A stopped ffmpeg shows as a failed write, not as the end of this process.

@@ -1,91 +1,29 @@
 // Reads the offline program's options and checks them against each other before any GL
 // work starts, so a mistake costs no loading time. The GL size limit is checked later,
-// once there is a context to ask.
+// once there is a context to ask. One table holds every option: its value, the captures
+// it belongs to, its handler and its help; the parser, the refusals and the usage text
+// are made from it.
 #include "offline/options.h"
 
 #include <sys/stat.h>
 
 #include <strings.h>
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "base/constants.h"
-#include "shaders/shadertables.h"
-#include "timeline/scenes.h"
+#include "offline/optiontable.h"
 
 static bool hasSuffix(const char *text, const char *suffix) {
     size_t length = strlen(text), suffixLength = strlen(suffix);
     return length >= suffixLength && !strcasecmp(text + length - suffixLength, suffix);
 }
 
-// The length of the run of decimal digits at text.
-static size_t digitsAt(const char *text) {
-    size_t count = 0;
-    while (text[count] >= '0' && text[count] <= '9') count++;
-    return count;
-}
-
-// A plain decimal number: digits with an optional sign, point and exponent, nothing
-// else. The C library would also take blanks before it, hexadecimal and "inf".
-static bool isDecimal(const char *text) {
-    if (*text == '+' || *text == '-') text++;
-    size_t whole = digitsAt(text);
-    text += whole;
-    size_t fraction = 0;
-    if (*text == '.') {
-        fraction = digitsAt(text + 1);
-        text += 1 + fraction;
-    }
-    if (whole + fraction == 0) return false;
-    if (*text == 'e' || *text == 'E') {
-        text++;
-        if (*text == '+' || *text == '-') text++;
-        size_t exponent = digitsAt(text);
-        if (exponent == 0) return false;
-        text += exponent;
-    }
-    return *text == '\0';
-}
-
-static bool parseSeconds(const char *text, double &value) {
-    if (!isDecimal(text)) return false;
-    value = strtod(text, nullptr);
-    return std::isfinite(value);
-}
-
-// Digits only: no sign, no blanks.
-static bool parseWholeNumber(const char *text, long low, long high, int &value) {
-    size_t digits = digitsAt(text);
-    if (digits == 0 || digits > 9 || text[digits] != '\0') return false;
-    long parsed = strtol(text, nullptr, 10);
-    if (parsed < low || parsed > high) return false;
-    value = (int)parsed;
-    return true;
-}
-
-// A time in seconds or the name of a scene, which stands for the scene's start time.
-static bool parseMoment(const char *text, double &seconds) {
-    if (parseSeconds(text, seconds)) return true;
-    int scene = findScene(text);
-    if (scene < 0) return false;
-    seconds = sceneTable[scene].startTime;
-    return true;
-}
-
 static std::string formatSeconds(double seconds) {
     char text[32];
     snprintf(text, sizeof text, "%g", seconds);
     return text;
-}
-
-static std::string sceneList() {
-    std::string list;
-    for (int k = 0; k < SceneCount; k++)
-        list += std::string(k ? ", \"" : "\"") + sceneTable[k].name + "\"";
-    return list;
 }
 
 // A path names a folder when it ends with a slash or is an existing folder; a video when
@@ -117,220 +55,244 @@ static bool fail(std::string &error, const std::string &message) {
     return false;
 }
 
-bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::string &error) {
-    const char *out = nullptr, *audioOnly = nullptr, *program = nullptr, *container = nullptr;
-    std::vector<double> frames, times;  // seconds, in the order given
-    bool fpsGiven = false, sizeGiven = false, fsaaGiven = false, drawsGiven = false;
-    bool fromGiven = false, toGiven = false, soundGiven = false, loadingGiven = false;
-    for (int i = 1; i < argc; i++) {
-        const std::string option = argv[i];
-        if (option == "--mute") {
-            options.muted = 1;
-            soundGiven = true;
-            continue;
-        }
-        if (option == "--debug-display") {
-            options.debugDisplay = 1;
-            continue;
-        }
-        if (option == "--no-overlap") {
-            options.overlap = false;
-            continue;
-        }
-        if (option == "--font") {
-            options.font = true;
-            continue;
-        }
-        if (option == "--replace") {
-            options.replace = true;
-            continue;
-        }
-        static const char *const valued[] = {
-            "--out",     "--audio-only", "--png",      "--size",  "--fps",      "--from",
-            "--to",      "--fsaa",       "--sfx-size", "--frame", "--program",  "--time",
-            "--loading", "--shader",     "--with",     "--draws", "--container"};
-        bool known = false;
-        for (const char *name : valued) known = known || option == name;
-        if (!known) return fail(error, "unknown option " + option);
-        if (i + 1 >= argc) return fail(error, option + " needs a value");
-        const char *value = argv[++i];
-        const std::string bad = option + " does not take \"" + value + "\": ";
-        const bool output = option == "--out" || option == "--audio-only" || option == "--png";
-        if (output && !*value)
-            return fail(error, option +
-                                   " is given an empty name: give a name, or - for standard "
-                                   "output");
-        if (option == "--out") {
-            out = value;
-        } else if (option == "--audio-only") {
-            audioOnly = value;
-        } else if (option == "--png") {
-            options.pngPaths.push_back(value);
-        } else if (option == "--container") {
-            if (strcasecmp(value, "mkv") && strcasecmp(value, "mp4"))
-                return fail(error, bad + "give mkv (Matroska) or mp4");
-            container = value;
-        } else if (option == "--size") {
-            const char *x = strchr(value, 'x');
-            const std::string widthText(value, x ? (size_t)(x - value) : 0);
-            int width = 0, height = 0;
-            if (!x || !parseWholeNumber(widthText.c_str(), 1, 999999999, width) ||
-                !parseWholeNumber(x + 1, 1, 999999999, height))
-                return fail(error, bad + "give the width and height in pixels, e.g. 1280x720");
-            if (width > 65536 || height > 65536)
-                return fail(error, bad + "larger than any OpenGL can render");
-            options.width = width;
-            options.height = height;
-            sizeGiven = true;
-        } else if (option == "--fps") {
-            if (!parseWholeNumber(value, 1, 1000, options.fps))
-                return fail(error, bad + "give a whole number of frames per second, 1 to 1000");
-            fpsGiven = true;
-        } else if (option == "--from" || option == "--to") {
-            double &moment = option == "--from" ? options.from : options.to;
-            if (!parseMoment(value, moment))
-                return fail(error, bad + "give seconds or a scene: " + sceneList());
-            (option == "--from" ? fromGiven : toGiven) = true;
-        } else if (option == "--fsaa") {
-            int root = 0;
-            if (parseWholeNumber(value, 1, 36, options.fsaa))
-                while ((root + 1) * (root + 1) <= options.fsaa) root++;
-            if (root * root != options.fsaa || root == 0)
-                return fail(error, bad + "give 1, 4, 9, 16, 25 or 36 samples");
-            fsaaGiven = true;
-        } else if (option == "--sfx-size") {
-            if (!parseWholeNumber(value, 128, 1024, options.sfxSize) ||
-                (options.sfxSize & (options.sfxSize - 1)))
-                return fail(error, bad + "give 128, 256, 512 or 1024");
-            soundGiven = true;
-        } else if (option == "--frame") {
-            double time = 0.0;
-            if (!parseSeconds(value, time) || time < 0.0 || time > DemoLength)
-                return fail(error, bad + "give a demo time in seconds, 0 to 188");
-            frames.push_back(time);
-        } else if (option == "--program") {
-            if (strcmp(value, "emblem") != 0)
-                return fail(error, bad + "the one program the timeline never shows is \"emblem\"");
-            program = value;
-        } else if (option == "--time") {
-            double time = 0.0;
-            if (!parseSeconds(value, time))
-                return fail(error, bad + "give the scene's time in seconds");
-            times.push_back(time);
-        } else if (option == "--loading") {
-            char *end = nullptr;
-            options.progress = strtof(value, &end);
-            if (end == value || *end != '\0' || !std::isfinite(options.progress))
-                return fail(error, bad + "give the loading progress, 0 to 0.75 in the demo");
-            loadingGiven = true;
-        } else if (option == "--shader") {
-            options.shaderPath = value;
-        } else if (option == "--with") {
-            int symbol = findSymbol(value);
-            if (symbol < 0 && !parseWholeNumber(value, 0, SymbolCount - 1, symbol))
-                return fail(error, bad +
-                                       "give a symbol's name, its file under glsl/ without "
-                                       "folder and .frag, such as rshort");
-            // A symbol named twice is linked once.
-            if (std::find(options.symbols.begin(), options.symbols.end(), symbol) ==
-                options.symbols.end())
-                options.symbols.push_back(symbol);
-        } else {  // --draws
-            if (!parseWholeNumber(value, 1, 1000, options.draws))
-                return fail(error, bad + "give a whole number of draws, 1 to 1000");
-            drawsGiven = true;
-        }
-    }
+// ---- Reading the command line -------------------------------------------------------
 
-    if ((out != nullptr) + (audioOnly != nullptr) + !options.pngPaths.empty() != 1)
-        return fail(error,
-                    "give one of --out FILE.mkv|FILE.mp4|FOLDER, --audio-only FILE.wav "
-                    "and --png FILE.png");
-    if (container && !out) return fail(error, "--container names the container of a video (--out)");
-    options.spanGiven = fromGiven || toGiven;
-    const bool shader = options.shaderPath != nullptr;
-    if (options.replace && !out)
-        return fail(error, "--replace belongs to a folder of frames (--out FOLDER)");
-    if (!options.pngPaths.empty()) {
-        options.outPath = options.pngPaths[0];
-        const int subjects = !frames.empty() + (program != nullptr) + loadingGiven + shader;
-        if (subjects == 0)
-            return fail(error,
-                        "--png needs --frame T, --program emblem --time T, --loading PROGRESS "
-                        "or --shader FILE.frag");
-        if (subjects > 1)
-            return fail(error, "--png draws one of --frame, --program, --loading and --shader");
-        if (options.spanGiven || fpsGiven || soundGiven)
-            return fail(error, "--from, --to, --fps, --sfx-size and --mute do not apply to --png");
-        if (!shader && (!options.symbols.empty() || options.font))
-            return fail(error, "--with and --font belong to --shader");
-        if (drawsGiven && (!frames.empty() || program))
-            return fail(error, "--draws belongs to --loading and --shader");
-        if (frames.empty() && (fsaaGiven || options.debugDisplay))
-            return fail(error, "--fsaa and --debug-display belong to the demo's frames (--frame)");
-        if (!frames.empty()) {
-            options.mode = CaptureStill;
-            options.stillTimes = frames;
-            if (!times.empty()) return fail(error, "--time belongs to --program and --shader");
-            if (options.pngPaths.size() != frames.size())
-                return fail(error, "give one --png for each --frame");
-        } else if (program) {
-            options.mode = CaptureStill;
-            options.emblem = true;
-            options.stillTimes = times;
-            if (times.empty()) return fail(error, "--program emblem and --time T go together");
-            if (options.pngPaths.size() != times.size())
-                return fail(error, "give one --png for each --time of --program emblem");
-        } else {
-            options.mode = loadingGiven ? CaptureLoading : CaptureShader;
-            if (loadingGiven && !times.empty())
-                return fail(error, "--time belongs to --program and --shader");
-            if (times.size() > 1) return fail(error, "--shader takes one --time");
-            if (!times.empty()) options.shaderTime = (float)times[0];
-            if (options.pngPaths.size() != 1)
-                return fail(error, "--loading and --shader draw one picture: give one --png");
+static const CaptureOption *findOption(const char *name) {
+    for (const CaptureOption &option : captureOptions)
+        if (!strcmp(option.name, name)) return &option;
+    return nullptr;
+}
+
+static int rowOf(const CaptureOption &option) { return (int)(&option - captureOptions.data()); }
+
+static bool readOptions(int argc, char **argv, GivenOptions &given, std::string &error) {
+    for (int i = 1; i < argc; i++) {
+        const CaptureOption *option = findOption(argv[i]);
+        if (!option) return fail(error, std::string("unknown option ") + argv[i]);
+        const std::string name = option->name;
+        if (option->role == RoleCommand && argc != 2)
+            return fail(error, name + " stands alone: give no other option with it");
+        const char *value = nullptr;
+        if (option->kind != ValueNone) {
+            if (i + 1 >= argc) return fail(error, name + " needs a value");
+            value = argv[++i];
+            if (option->kind == ValueOutput && !*value)
+                return fail(error, name +
+                                       " is given an empty name: give a name, or - for standard "
+                                       "output");
         }
+        std::string reason;
+        if (!option->handle(value, given, reason))
+            return fail(error, name + " does not take \"" + (value ? value : "") + "\": " + reason);
+        given.uses[rowOf(*option)]++;
+    }
+    return true;
+}
+
+// ---- Which options go together ------------------------------------------------------
+
+static bool isGiven(const GivenOptions &given, const CaptureOption &option) {
+    return given.uses[rowOf(option)] > 0;
+}
+
+// The names of the rows that pass the test, in the table's order.
+template <typename Test>
+static std::vector<std::string> namesOf(Test test) {
+    std::vector<std::string> names;
+    for (const CaptureOption &option : captureOptions)
+        if (test(option)) names.push_back(option.name);
+    return names;
+}
+
+static bool sameText(const char *a, const char *b) { return a && b && !strcmp(a, b); }
+
+// An option given with a target none of whose captures it belongs to. It is named with the
+// options that share its refusal: those of the same text, or else every option without a
+// text that does not apply to that target.
+static std::string outsideRefusal(const CaptureOption &option, const CaptureOption &target) {
+    if (option.outside)
+        return listWords(namesOf([&](const CaptureOption &other) {
+                             return sameText(other.outside, option.outside);
+                         }),
+                         "and") +
+               " " + option.outside;
+    std::vector<std::string> names = namesOf([&](const CaptureOption &other) {
+        return !other.outside && other.role != RoleTarget && other.role != RoleCommand &&
+               !(other.forms & target.forms);
+    });
+    return listWords(names, "and") +
+           (names.size() > 1 ? " do not apply to " : " does not apply to ") + target.name;
+}
+
+// An option given with its target but in a capture it does not belong to; decider is the
+// option that chose the capture, out the --out name.
+static std::string insideRefusal(const CaptureOption &option, const CaptureOption &decider,
+                                 const char *out) {
+    if (!option.inside) return std::string(option.name) + " does not apply to " + decider.name;
+    std::string text = option.inside;
+    size_t slot = text.find("%s");
+    if (slot != std::string::npos) text.replace(slot, 2, out ? out : "");
+    return listWords(namesOf([&](const CaptureOption &other) {
+                         return sameText(other.inside, option.inside);
+                     }),
+                     "and") +
+           " " + text;
+}
+
+// The one target given, or nullptr when there is none or more than one.
+static const CaptureOption *givenTarget(const GivenOptions &given) {
+    const CaptureOption *target = nullptr;
+    for (const CaptureOption &option : captureOptions)
+        if (option.role == RoleTarget && isGiven(given, option)) {
+            if (target) return nullptr;
+            target = &option;
+        }
+    return target;
+}
+
+// The subjects of a target, in the table's order.
+template <typename Visit>
+static void forEachSubject(const CaptureOption &target, Visit visit) {
+    for (const CaptureOption &option : captureOptions)
+        if (option.role == RoleSubject && (option.forms & ~target.forms) == 0) visit(option);
+}
+
+// A subject as a command line gives it, with the options its capture requires:
+// "--program emblem --time T".
+static std::string subjectWords(const CaptureOption &subject) {
+    std::string words = std::string(subject.name) + " " + subject.value;
+    for (const CaptureOption &option : captureOptions)
+        if (option.required & subject.forms)
+            words += std::string(" ") + option.name + " " + option.value;
+    return words;
+}
+
+static int formOf(unsigned forms) {
+    int form = 0;
+    while (form < FormCount && !(forms & (1u << form))) form++;
+    return form;
+}
+
+// The capture that the target's subject decides: decider is the subject.
+static bool findSubject(const GivenOptions &given, const CaptureOption &target,
+                        const CaptureOption *&decider, std::string &error) {
+    std::vector<std::string> all, each;
+    decider = nullptr;
+    int count = 0;
+    forEachSubject(target, [&](const CaptureOption &subject) {
+        all.push_back(subject.name);
+        each.push_back(subjectWords(subject));
+        if (isGiven(given, subject)) {
+            count++;
+            decider = &subject;
+        }
+    });
+    if (count == 0)
+        return fail(error, std::string(target.name) + " needs " + listWords(each, "or"));
+    if (count > 1)
+        return fail(error, std::string(target.name) + " draws one of " + listWords(all, "and"));
+    return true;
+}
+
+// The capture that the command line asks for, once its target is known: the subject of a
+// target that has subjects, the kind of name that --out gives, or the target's one capture.
+// decider is the option that decided it.
+static bool findForm(GivenOptions &given, const CaptureOption &target,
+                     const CaptureOption *&decider, int &form, std::string &error) {
+    bool subjects = false;
+    forEachSubject(target, [&](const CaptureOption &) { subjects = true; });
+    decider = &target;
+    if (subjects) {
+        if (!findSubject(given, target, decider, error)) return false;
+        form = formOf(decider->forms);
         return true;
     }
-    if (!frames.empty() || program || !times.empty() || loadingGiven || shader ||
-        !options.symbols.empty() || options.font || drawsGiven)
-        return fail(error,
-                    "--frame, --program, --time, --loading, --shader, --with, --font and "
-                    "--draws belong to --png");
-    if (audioOnly) {
-        options.mode = CaptureAudioOnly;
-        options.outPath = audioOnly;
-        if (fpsGiven || sizeGiven || fsaaGiven || options.debugDisplay)
-            return fail(error,
-                        "--size, --fps, --fsaa and --debug-display do not apply to "
-                        "--audio-only");
-    } else {
-        options.outPath = out;
-        bool extension = false;
-        if (!classifyOutput(out, options.mode, options.container, extension))
-            return fail(error,
-                        std::string("--out takes a .mkv or .mp4 file, a folder or - for standard "
-                                    "output, not \"") +
-                            out +
-                            (hasSuffix(out, ".png") ? "\"; a picture is --png FILE.png" : "\""));
-        if (options.replace && options.mode != CaptureFolder)
-            return fail(error, std::string("--replace belongs to a folder of frames, and ") + out +
-                                   " is a video, which replaces any file of its name anyway");
-        if (container && options.mode != CaptureVideo)
-            return fail(error, std::string("--container names the container of a video, and ") +
-                                   out + " is a folder of frames");
-        if (container) {
-            VideoContainer named = strcasecmp(container, "mp4") ? ContainerMatroska : ContainerMp4;
-            if (extension && named != options.container)
-                return fail(error, std::string("--container ") + container +
-                                       " contradicts the name " + out);
-            options.container = named;
-        }
-        if (options.mode == CaptureVideo && (options.width % 2 || options.height % 2))
-            return fail(error,
-                        "a video needs an even width and height (its colours are stored "
-                        "for 2x2 pixels); write a folder for odd sizes");
+    if ((target.forms & (target.forms - 1)) == 0) {
+        form = formOf(target.forms);
+        return true;
     }
+    const char *out = given.out;
+    CaptureOptions &options = given.options;
+    if (!classifyOutput(out, options.mode, options.container, given.extension))
+        return fail(error,
+                    std::string("--out takes a .mkv or .mp4 file, a folder or - for standard "
+                                "output, not \"") +
+                        out + (hasSuffix(out, ".png") ? "\"; a picture is --png FILE.png" : "\""));
+    form = options.mode == CaptureFolder ? FormFolder : FormVideo;
+    return true;
+}
+
+// Every option given belongs to one of the target's captures: of those whose refusal has a
+// text of its own (withText) or of the others.
+static bool checkOutside(const GivenOptions &given, const CaptureOption &target, bool withText,
+                         std::string &error) {
+    for (const CaptureOption &option : captureOptions)
+        if (isGiven(given, option) && !(option.forms & target.forms) &&
+            (option.outside != nullptr) == withText)
+            return fail(error, outsideRefusal(option, target));
+    return true;
+}
+
+// Every option given belongs to the capture, and the options it requires are given.
+static bool checkInside(const GivenOptions &given, const CaptureOption &decider, int form,
+                        std::string &error) {
+    for (const CaptureOption &option : captureOptions)
+        if (isGiven(given, option) && !(option.forms & (1u << form)))
+            return fail(error, insideRefusal(option, decider, given.out));
+    for (const CaptureOption &option : captureOptions)
+        if ((option.required & (1u << form)) && !isGiven(given, option))
+            return fail(error, std::string(decider.name) + " " + decider.value + " and " +
+                                   option.name + " " + option.value + " go together");
+    return true;
+}
+
+// The pictures of --png: one for each still, or one drawing.
+static bool finishPictures(GivenOptions &given, int form, std::string &error) {
+    CaptureOptions &options = given.options;
+    const size_t pictures = options.pngPaths.size();
+    options.outPath = options.pngPaths[0];
+    switch (form) {
+    case FormFrame:
+        options.mode = CaptureStill;
+        options.stillTimes = given.frames;
+        if (pictures != given.frames.size()) return fail(error, "give one --png for each --frame");
+        return true;
+    case FormEmblem:
+        options.mode = CaptureStill;
+        options.stillTimes = given.times;
+        if (pictures != given.times.size())
+            return fail(error, "give one --png for each --time of --program emblem");
+        return true;
+    default:
+        options.mode = form == FormLoading ? CaptureLoading : CaptureShader;
+        if (given.times.size() > 1) return fail(error, "--shader takes one --time");
+        if (!given.times.empty()) options.shaderTime = (float)given.times[0];
+        if (pictures != 1)
+            return fail(error, "--loading and --shader draw one picture: give one --png");
+        return true;
+    }
+}
+
+// A video's container and size.
+static bool finishVideo(GivenOptions &given, std::string &error) {
+    CaptureOptions &options = given.options;
+    options.outPath = given.out;
+    if (const char *container = given.container) {
+        VideoContainer named = strcasecmp(container, "mp4") ? ContainerMatroska : ContainerMp4;
+        if (given.extension && named != options.container)
+            return fail(error, std::string("--container ") + container + " contradicts the name " +
+                                   given.out);
+        options.container = named;
+    }
+    if (options.mode == CaptureVideo && (options.width % 2 || options.height % 2))
+        return fail(error,
+                    "a video needs an even width and height (its colours are stored "
+                    "for 2x2 pixels); write a folder for odd sizes");
+    return true;
+}
+
+// The span of a video, a folder of frames or a soundtrack.
+static bool checkSpan(const CaptureOptions &options, std::string &error) {
     if (options.from < 0.0 || options.to > DemoLength)
         return fail(error, "the demo runs from 0 to 188 s; --from and --to must lie within");
     if (options.from >= DemoLength)
@@ -341,6 +303,142 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::st
         capturedFrameCount(options.from, options.to, options.fps) < 1)
         return fail(error, "the span holds no frame");
     return true;
+}
+
+static bool checkCaptureOptions(GivenOptions &given, std::string &error) {
+    CaptureOptions &options = given.options;
+    if (options.listScenes) return true;
+    const CaptureOption *target = givenTarget(given);
+    if (!target)
+        return fail(error,
+                    "give one of --out FILE.mkv|FILE.mp4|FOLDER, --audio-only FILE.wav "
+                    "and --png FILE.png");
+    // Options that belong to another target are named first, then a missing subject, then
+    // the options that do not apply to this target.
+    if (!checkOutside(given, *target, true, error)) return false;
+    const CaptureOption *decider = target;
+    int form = 0;
+    if (!findForm(given, *target, decider, form, error) ||
+        !checkOutside(given, *target, false, error) || !checkInside(given, *decider, form, error))
+        return false;
+    switch (form) {
+    case FormVideo:
+    case FormFolder:
+        if (!finishVideo(given, error)) return false;
+        break;
+    case FormAudio:
+        options.mode = CaptureAudioOnly;
+        options.outPath = given.audioOnly;
+        break;
+    default: return finishPictures(given, form, error);
+    }
+    return checkSpan(options, error);
+}
+
+bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::string &error) {
+    GivenOptions given;
+    given.options = options;
+    given.uses.assign(captureOptions.size(), 0);
+    const bool usable = readOptions(argc, argv, given, error) && checkCaptureOptions(given, error);
+    options = given.options;
+    return usable;
+}
+
+// ---- The usage text -----------------------------------------------------------------
+
+static const size_t UsageWidth = 90;  // columns
+static const size_t HelpColumn = 23;  // where each option's help starts
+
+// line followed by the words, broken into lines of at most UsageWidth columns (a longer
+// word stands alone); further lines start at column indent.
+static std::string wrapped(std::string line, const std::vector<std::string> &words, size_t indent) {
+    std::string text;
+    bool empty = true;  // no word on the line yet
+    for (const std::string &word : words) {
+        if (!empty && line.size() + 1 + word.size() > UsageWidth) {
+            text += line + "\n";
+            line.assign(indent, ' ');
+            empty = true;
+        }
+        if (!line.empty() && line.back() != ' ') line += ' ';
+        line += word;
+        empty = false;
+    }
+    return text + line + "\n";
+}
+
+static std::vector<std::string> wordsOf(const std::string &text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+static std::string optionWords(const CaptureOption &option) {
+    return option.value ? std::string(option.name) + " " + option.value : option.name;
+}
+
+// One form of the command line: the target, its subject if it has one, the options they
+// require, then the options of its captures in brackets. Options of every capture are left
+// to the list below.
+static std::vector<std::string> synopsis(const CaptureOption &target,
+                                         const CaptureOption *subject) {
+    const unsigned forms = subject ? subject->forms : target.forms;
+    std::vector<std::string> words = {optionWords(target)};
+    if (subject) words.push_back(subjectWords(*subject));
+    for (const CaptureOption &option : captureOptions)
+        if (option.role == RoleSetting && (option.forms & forms) && !(option.required & forms) &&
+            option.forms != InAll)
+            words.push_back("[" + optionWords(option) + "]");
+    return words;
+}
+
+static std::string helpText(const CaptureOption &option) {
+    std::string help = option.help;
+    if (option.choices)
+        help += ": " + choiceList(*option.choices) + " (default " +
+                std::to_string(defaultChoice(*option.choices)) + ")";
+    return help;
+}
+
+std::string captureUsage() {
+    std::string usage;
+    const char *lead = "usage: lumenfalls-capture";
+    const size_t indent = strlen(lead) + 1;
+    auto form = [&](const std::vector<std::string> &words) {
+        usage += wrapped(lead, words, indent);
+        lead = "       lumenfalls-capture";
+    };
+    for (const CaptureOption &option : captureOptions) {
+        if (option.role == RoleCommand) form({option.name});
+        if (option.role != RoleTarget) continue;
+        bool subjects = false;
+        forEachSubject(option, [&](const CaptureOption &subject) {
+            form(synopsis(option, &subject));
+            subjects = true;
+        });
+        if (!subjects) form(synopsis(option, nullptr));
+    }
+    for (const CaptureOption &option : captureOptions) {
+        std::string label = "  " + optionWords(option);
+        if (label.size() < HelpColumn) {
+            label.resize(HelpColumn, ' ');
+        } else {
+            usage += label + "\n";
+            label.assign(HelpColumn, ' ');
+        }
+        usage += wrapped(label, wordsOf(helpText(option)), HelpColumn);
+    }
+    return usage +
+           "A file is written under a temporary name and renamed when complete (through a "
+           "symbolic\nlink, the file it leads to); a named pipe, a device or a socket is "
+           "written directly; - is\nstandard output (--png - too), and then every text of the "
+           "program goes to standard error.\n";
 }
 
 int capturedFrameCount(double from, double to, int fps) {

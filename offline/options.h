@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/constants.h"
+#include "base/settings.h"
 
 enum CaptureMode {
     CaptureVideo,      // --out FILE.mkv, FILE.mp4 or a stream: one video through ffmpeg
@@ -33,13 +34,14 @@ struct CaptureOptions {
     double from = 0.0;                             // seconds of demo time: the first frame's time
     double to = DemoLength;                        // seconds: the span ends before this time
     bool spanGiven = false;                        // --from or --to was given
-    int fsaa = 36;                                 // anti-aliasing samples: 1, 4, 9, 16, 25 or 36
-    int sfxSize = 512;     // texels along each edge of the music render texture
-    int muted = 0;         // 1: the soundtrack is silence, as in the muted demo
-    int debugDisplay = 0;  // 1: the frames show the debug display
-    bool emblem = false;   // the stills are the emblem scene (--program emblem)
-    bool overlap = true;   // read each frame back while the next one renders
-    bool replace = false;  // a folder's earlier capture is replaced once this one is complete
+    int fsaa = defaultChoice(fsaaChoices);         // anti-aliasing samples: 1, 4, 9, 16, 25 or 36
+    int sfxSize = defaultChoice(sfxSizeChoices);   // texels along each edge of the music texture
+    int muted = 0;            // 1: the soundtrack is silence, as in the muted demo
+    int debugDisplay = 0;     // 1: the frames show the debug display
+    bool emblem = false;      // the stills are the emblem scene (--program emblem)
+    bool overlap = true;      // read each frame back while the next one renders
+    bool replace = false;     // a folder's earlier capture is replaced once this one is complete
+    bool listScenes = false;  // --list-scenes: print the scene table instead of capturing
 
     // The pictures of --png, one file each, in the order given.
     std::vector<const char *> pngPaths;
@@ -59,6 +61,10 @@ struct CaptureOptions {
 // Fills options from argv; false with a one-line reason in error when the command
 // line is not usable.
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions &options, std::string &error);
+
+// The text that --help prints: every form of the command line, then every option with its
+// value and help (all from the table of options, offline/optiontable.cpp).
+std::string captureUsage();
 
 // The number of frames i >= 0 whose time from + i / fps lies before to, computed with
 // the same double arithmetic as the frames' times.
