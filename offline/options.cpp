@@ -125,10 +125,12 @@ static std::string outsideRefusal(const CaptureOption &option, const CaptureOpti
 }
 
 // An option given with its target but in a capture it does not belong to; decider is the
-// option that chose the capture, out the --out name.
+// option that chose the capture, out the --out name (which chose it when decider is --out).
 static std::string insideRefusal(const CaptureOption &option, const CaptureOption &decider,
                                  const char *out) {
-    if (!option.inside) return std::string(option.name) + " does not apply to " + decider.name;
+    if (!option.inside)
+        return std::string(option.name) + " does not apply to " + decider.name +
+               (decider.role == RoleTarget && out ? std::string(" ") + out : "");
     std::string text = option.inside;
     size_t slot = text.find("%s");
     if (slot != std::string::npos) text.replace(slot, 2, out ? out : "");

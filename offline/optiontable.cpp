@@ -316,7 +316,7 @@ const std::vector<CaptureOption> captureOptions = {
     {"--loading", ValueText, "PROGRESS", RoleSubject, InLoading, 0, nullptr, takeLoading,
      BelongToPng, nullptr,
      "the loading screen with iProgress = PROGRESS (0 to 0.75 in the demo)"},
-    {"--shader", ValueInput, "FILE.frag", RoleSubject, InShader, 0, nullptr, takeShader,
+    {"--shader", ValueAny, "FILE.frag", RoleSubject, InShader, 0, nullptr, takeShader,
      BelongToPng, nullptr,
      "a fragment shader; iResolution, iTime (--time T, default 0), and with --font iFont and "
      "iFontWidth are set if it has them"},
@@ -364,4 +364,3 @@ const std::vector<CaptureOption> captureOptions = {
      "print the scene table: index, start (s), scene file, Scene box name"},
 };
 // clang-format on
-

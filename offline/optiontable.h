@@ -44,8 +44,8 @@ enum OptionRole {
 enum ValueKind {
     ValueNone,    // a flag
     ValueOutput,  // the name of a file or folder to write, or -: never empty
-    ValueInput,   // the name of a file to read, checked when it is read
-    ValueText,    // read by the option's handler
+    ValueAny,     // any text, as it is: a name of a file to read is checked when it is read
+    ValueText,    // read by the option's handler, which may refuse it
 };
 
 // What the options said, before they are checked against each other.

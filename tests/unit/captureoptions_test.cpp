@@ -21,12 +21,10 @@ std::vector<std::string> split(const std::string &line) {
     return words;
 }
 
-bool parse(const std::vector<std::string> &arguments, CaptureOptions &options,
-           std::string &error) {
+bool parse(const std::vector<std::string> &arguments, CaptureOptions &options, std::string &error) {
     std::vector<const char *> argv = {"lumenfalls-capture"};
     for (const std::string &argument : arguments) argv.push_back(argument.c_str());
-    return parseCaptureOptions((int)argv.size(), const_cast<char **>(argv.data()), options,
-                               error);
+    return parseCaptureOptions((int)argv.size(), const_cast<char **>(argv.data()), options, error);
 }
 
 // Every field of the options as text, so that two parses can be compared field by field.
@@ -147,7 +145,8 @@ TEST(CaptureOptionTable, EachOptionWritesItsOwnFields) {
             ASSERT_TRUE(parse(other, without, error)) << error;
         }
         std::vector<std::string> expected = split(c->changed);
-        EXPECT_EQ(changedFields(with, without), std::set<std::string>(expected.begin(), expected.end()));
+        EXPECT_EQ(changedFields(with, without),
+                  std::set<std::string>(expected.begin(), expected.end()));
     }
 }
 
@@ -163,7 +162,7 @@ TEST(CaptureOptionTable, ABadValueIsRefusedInTheOptionsName) {
             EXPECT_FALSE(parse({option.name, ""}, options, error));
             EXPECT_EQ(error.rfind(std::string(option.name) + " is given an empty name", 0), 0u)
                 << error;
-        } else if (option.kind == ValueText) {
+        } else if (option.kind == ValueText) {  // ValueAny takes any text
             EXPECT_FALSE(parse({option.name, "?"}, options, error));
             EXPECT_EQ(error.rfind(std::string(option.name) + " does not take \"?\": ", 0), 0u)
                 << error;
@@ -220,14 +219,14 @@ TEST(CaptureOptionTable, OptionsAreRefusedOutsideTheirCaptures) {
 }
 
 TEST(CaptureOptionTable, TheSettingsWindowsValuesAreTheOptionsValues) {
-    for (const auto &choices : {std::make_pair("--fsaa", &fsaaChoices),
-                                std::make_pair("--sfx-size", &sfxSizeChoices)})
+    for (const auto &choices :
+         {std::make_pair("--fsaa", &fsaaChoices), std::make_pair("--sfx-size", &sfxSizeChoices)})
         for (int k = 0; k < choices.second->count; k++) {
             const int value = choices.second->items[k].value;
             CaptureOptions options;
             std::string error;
-            ASSERT_TRUE(parse({"--out", "x.mkv", choices.first, std::to_string(value)}, options,
-                              error))
+            ASSERT_TRUE(
+                parse({"--out", "x.mkv", choices.first, std::to_string(value)}, options, error))
                 << error;
             EXPECT_EQ(std::string(choices.first) == "--fsaa" ? options.fsaa : options.sfxSize,
                       value);
