@@ -173,15 +173,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "bench-music-profile: no %d x %d render target\n", size, rows);
         return 1;
     }
-    GLuint sequence = 0;
-    glGenTextures(1, &sequence);
-    glBindTexture(GL_TEXTURE_2D, sequence);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 59, 59, 0, GL_RGBA, GL_UNSIGNED_BYTE, sequenceImage);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sequence);
+    uploadScoreTexture(sequenceImage);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
 
     // The sampled places: whole rows, as the blocks place them.
@@ -216,7 +209,7 @@ int main(int argc, char **argv) {
         glUniform1f(glGetUniformLocation(program, "iSampleRate"), (float)SampleRate);
         glUniform1f(glGetUniformLocation(program, "iTexSize"), (float)size);
         glUniform1i(glGetUniformLocation(program, "iSequence"), 0);
-        glUniform1f(glGetUniformLocation(program, "iSequenceWidth"), 59.0f);
+        glUniform1f(glGetUniformLocation(program, "iSequenceWidth"), (float)ScoreTextureWidth);
         // The first draw compiles the code; it is not timed.
         glViewport(0, 0, 1, 1);
         glUniform1f(glGetUniformLocation(program, "iBlockOffset"), 0.0f);

@@ -8,6 +8,7 @@
 
 #include "base/gl.h"
 #include "base/quad.h"
+#include "launcher/startup.h"
 #include "offline/headless.h"
 #include "shaders/shadertables.h"
 
@@ -29,10 +30,10 @@ int main(int argc, char **argv) {
     }
 
     auto start = std::chrono::steady_clock::now();
-    for (ShaderSymbol &symbol : symbolTable) compileSymbol(symbol);
+    runStartupStep(StepCompile);
     double compileSeconds = secondsSince(start);
     start = std::chrono::steady_clock::now();
-    for (ShaderProgram &program : programTable) linkProgram(program, symbolTable);
+    runStartupStep(StepLink);
     double linkSeconds = secondsSince(start);
     printf("compile 36 symbols   %8.3f s\n", compileSeconds);
     printf("link 11 programs     %8.3f s\n", linkSeconds);

@@ -27,6 +27,14 @@ set(LUMENFALLS_WEB_BACKEND
   platform/web/process.cpp
   platform/web/settings.cpp
 )
+set(LUMENFALLS_HEADLESS_BACKEND
+  platform/headless/audio.cpp
+  platform/headless/console.cpp
+  platform/headless/display.cpp
+  platform/headless/midi.cpp
+  platform/headless/process.cpp
+  platform/headless/settings.cpp
+)
 set(LUMENFALLS_FAKE_BACKEND
   platform/fake/audio.cpp
   platform/fake/console.cpp
@@ -39,4 +47,5 @@ set(LUMENFALLS_FAKE_BACKEND
 list(TRANSFORM LUMENFALLS_LINUX_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
 list(TRANSFORM LUMENFALLS_WIN32_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
 list(TRANSFORM LUMENFALLS_WEB_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
+list(TRANSFORM LUMENFALLS_HEADLESS_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
 list(TRANSFORM LUMENFALLS_FAKE_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)

@@ -1,8 +1,6 @@
 // Start-up in order: console, display modes, settings window, summary, demo window
 // with its GL context, the loading sequence, playback from the chosen scene, then
 // the main loop.
-#include "launcher/entry.h"
-
 #include "base/gl.h"
 #include "base/log.h"
 #include "launcher/demowindow.h"
@@ -10,12 +8,8 @@
 #include "launcher/loading.h"
 #include "launcher/mainloop.h"
 #include "launcher/settingswindow.h"
+#include "platform/platform.h"
 #include "timeline/scenes.h"
-
-void limitSongRender(double from, double to) {
-    songRenderFrom = from;
-    songRenderTo = to;
-}
 
 int demoEntry(PlatformInstance instance) {
     platformOpenConsole();

@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "base/quad.h"
 #include "base/settings.h"
+#include "base/texture.h"
 #include "music/score.h"
 #include "shaders/shadertables.h"
 
@@ -19,8 +20,6 @@ int16_t *sampleBuffer = nullptr;
 int totalFrames = 0;
 int blockCount = 0;
 const char *sfxShaderSource = glsl_music_music;
-
-static const int sequenceWidth = 59;  // texels along each edge of the score image
 
 static struct {
     GLuint sequenceTexture;
@@ -32,29 +31,15 @@ static struct {
 } sfx;
 
 void initSfxRenderer() {
-    logPrintf("sequence texture width is: %d\n", sequenceWidth);
-    glGenTextures(1, &sfx.sequenceTexture);
-    glBindTexture(GL_TEXTURE_2D, sfx.sequenceTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sequenceWidth, sequenceWidth, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, sequenceImage);
+    logPrintf("sequence texture width is: %d\n", ScoreTextureWidth);
+    sfx.sequenceTexture = uploadScoreTexture(sequenceImage);
 
     glGenFramebuffers(1, &sfx.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, sfx.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     int size = (int)demoSettings.sfxTextureSize;  // texels along each edge of the target
-    GLuint target = 0;
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GLuint target = createTexture(size, size, GL_NEAREST, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
 
     // Truncated quotient plus one, not the ceiling: the last block reaches past the song.
@@ -93,12 +78,10 @@ void initSfxRenderer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void renderSfxBlock(int block) {
+void renderSfxBlock(int block, float progress) {
     glBindFramebuffer(GL_FRAMEBUFFER, sfx.framebuffer);
     glUseProgram(sfx.program.handle);
-    // The share of the loading bar that the blocks before this one have filled.
-    float done = (float)block * 0.5f / (float)blockCount;
-    logPrintf("Rendering SFX block %d/%d -> %le\n", block, blockCount, (double)done);
+    logPrintf("Rendering SFX block %d/%d -> %le\n", block, blockCount, (double)progress);
 
     int size = (int)demoSettings.sfxTextureSize;
     int blockFrames = demoSettings.sfxBlockSize;
@@ -107,7 +90,7 @@ void renderSfxBlock(int block) {
     glUniform1f(sfx.blockOffsetLocation, (float)(blockFrames * block));
     glUniform1f(sfx.texSizeLocation, demoSettings.sfxTextureSize);
     glUniform1i(sfx.sequenceLocation, 0);
-    glUniform1f(sfx.sequenceWidthLocation, (float)sequenceWidth);
+    glUniform1f(sfx.sequenceWidthLocation, (float)ScoreTextureWidth);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sfx.sequenceTexture);
     drawFullscreenQuad();

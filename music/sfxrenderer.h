@@ -17,5 +17,7 @@ extern const char *sfxShaderSource;
 // builds the music shader's program.
 void initSfxRenderer();
 
-// Renders block number block (0 to blockCount - 1) into its place in sampleBuffer.
-void renderSfxBlock(int block);
+// Renders block number block (0 to blockCount - 1) into its place in sampleBuffer. Its
+// log line shows progress, which the caller gives: the loading bar's share that the
+// blocks before this one have filled.
+void renderSfxBlock(int block, float progress);

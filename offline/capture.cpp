@@ -21,6 +21,7 @@
 #include "base/gl.h"
 #include "base/quad.h"
 #include "base/settings.h"
+#include "launcher/startup.h"
 #include "music/sfxrenderer.h"
 #include "offline/encoder.h"
 #include "offline/files.h"
@@ -68,26 +69,31 @@ static void discard(PendingFiles &pending) {
     discardFrameFolder(pending.folder);
 }
 
-// Renders the music blocks that cover span into sampleBuffer (all of them for the
-// whole song); a muted soundtrack is the zeroed buffer as it is. The number of blocks
-// rendered, or -1 when interrupted.
+// The song's blocks that the capture renders, and how many of them are done.
+static CaptureProgress songProgress;
+static int songBlocksDone = 0;
+
+static bool showSongProgress(const StartupStep &, int block, int) {
+    if (songBlockInSpan(block)) showProgress(songProgress, ++songBlocksDone);
+    return !interrupted;
+}
+
+// Runs the start-up's music steps for the blocks that cover span (all of them for the
+// whole song); a muted soundtrack is the zeroed buffer of the set-up as it is. The
+// number of blocks rendered, or -1 when interrupted.
 static int renderSoundtrack(const CaptureOptions &options, const SoundtrackSpan &span,
                             bool terminal) {
     setSfxTextureSize(options.sfxSize);
     demoSettings.muted = options.muted;
-    initSfxRenderer();
+    runStartupStep(StepMusicSetUp);
     if (options.muted) return 0;
-    const int64_t blockFrames = demoSettings.sfxBlockSize;
-    int first = (int)std::min<int64_t>(span.firstFrame / blockFrames, blockCount - 1);
-    int last = (int)std::min<int64_t>((span.firstFrame + span.frameCount - 1) / blockFrames,
-                                      blockCount - 1);
-    CaptureProgress progress;
-    startProgress(progress, "music blocks", last - first + 1, terminal);
-    for (int block = first; block <= last && !interrupted; block++) {
-        renderSfxBlock(block);
-        showProgress(progress, block - first + 1);
-    }
-    return interrupted ? -1 : last - first + 1;
+    // Frames as doubles: a span to the end of the song has INT64_MAX of them.
+    limitSongFrames((double)span.firstFrame, (double)span.firstFrame + (double)span.frameCount);
+    int blocks = 0;
+    for (int block = 0; block < blockCount; block++) blocks += songBlockInSpan(block);
+    startProgress(songProgress, "music blocks", blocks, terminal);
+    songBlocksDone = 0;
+    return runStartupStep(StepSong, showSongProgress) ? blocks : -1;
 }
 
 // The emblem scene alone, which reads only its time and the resolution.

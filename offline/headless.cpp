@@ -1,39 +1,21 @@
-// The headless context: a hidden window only to own the compatibility context; every
-// entry point then comes from the one table of base/gl.h.
+// The headless context: the seam's display, window and GL context on the headless
+// backend; every entry point then comes from the one table of base/gl.h. The demo's
+// passes come from the start-up's own steps.
 #include "offline/headless.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/gl.h"
-#include "shaders/fonttexture.h"
+#include "base/texture.h"
+#include "launcher/startup.h"
+#include "platform/platform.h"
 #include "shaders/shadertables.h"
-#include "timeline/sceneframebuffer.h"
 
 const char *openHeadlessGlContext(const char *title) {
     static char problem[512];
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // Without SDL's handlers a SIGINT or a timeout's SIGTERM reaches the program's own.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        snprintf(problem, sizeof problem, "cannot start SDL video: %s", SDL_GetError());
-        return problem;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window *window =
-        SDL_CreateWindow(title, 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) {
-        snprintf(problem, sizeof problem, "cannot create a window: %s", SDL_GetError());
-        return problem;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        snprintf(problem, sizeof problem, "cannot create an OpenGL context: %s", SDL_GetError());
-        return problem;
-    }
-    SDL_GL_MakeCurrent(window, context);
+    if (const char *display = platformOpenDisplay()) return display;
+    platformCreateDemoWindow(nullptr, title, 64, 64, 0);
+    platformCreateGlContext();
     loadGlEntryPoints();
     printf("\n");
     if (const char *missing = missingGlFeature()) {
@@ -46,26 +28,21 @@ const char *openHeadlessGlContext(const char *title) {
 
 const char *buildDemoPasses() {
     static char problem[4096];
-    for (ShaderSymbol &symbol : symbolTable) compileSymbol(symbol);
-    for (ShaderProgram &program : programTable) linkProgram(program, symbolTable);
+    runStartupStep(StepCompile);
+    runStartupStep(StepLink);
     for (int p = 0; p < ProgramCount; p++)
         if (programTable[p].linkStatus != 1) {
             snprintf(problem, sizeof problem, "program %d does not link:\n%s", p,
                      programTable[p].log);
             return problem;
         }
-    uploadFontTexture();
-    createSceneFramebuffer();
+    runStartupStep(StepFont);
+    runStartupStep(StepRenderTargets);
     return nullptr;
 }
 
 uint32_t createPictureFramebuffer(int width, int height) {
-    GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint texture = createTexture(width, height, GL_NEAREST, nullptr), framebuffer = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

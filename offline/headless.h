@@ -1,18 +1,19 @@
-// A headless OpenGL context (SDL's offscreen driver on the system's GL, llvmpipe here,
-// no display needed) shared by the offline program, the benchmarks and the GL tests,
-// and the demo's passes built on it without the loading sequence.
+// A headless OpenGL context, opened through the seam on the headless backend (SDL's
+// offscreen driver on the system's GL, llvmpipe here, no display needed), shared by the
+// offline program, the benchmarks and the GL tests, and the demo's passes built on it
+// from the start-up's steps without the loading screen.
 #pragma once
 
 #include <cstdint>
 
-// Opens a compatibility context on a hidden 64 x 64 window (nothing is drawn into it)
+// Opens a compatibility context on a hidden 64 x 64 surface (nothing is drawn into it)
 // and loads the one GL entry-point table, which logs the GL version texts. Null on
 // success, else what went wrong.
 const char *openHeadlessGlContext(const char *title);
 
-// Compiles every symbol and links every program as the loading sequence does, uploads
-// the font and makes the render targets at demoSettings.width x height, so that
-// renderFrame works. Null on success, else what went wrong.
+// Runs the start-up's compile and link steps, checks that every program linked, then
+// its font and render-target steps at demoSettings.width x height, so that renderFrame
+// works. Null on success, else what went wrong.
 const char *buildDemoPasses();
 
 // Makes an RGBA8 colour framebuffer of width x height pixels, binds it and sets the

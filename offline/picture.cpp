@@ -10,6 +10,7 @@
 #include "base/constants.h"
 #include "base/gl.h"
 #include "base/quad.h"
+#include "launcher/startup.h"
 #include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
 
@@ -47,11 +48,11 @@ static uint32_t linkShaderFile(const CaptureOptions &options, const std::string 
     return program.handle;
 }
 
-// Links the loading screen exactly as the demo does: its program and uniform locations
-// then live in the program table.
+// Links the loading screen with the start-up's own step, as the demo does: its program
+// and uniform locations then live in the program table.
 static uint32_t linkLoadingScreen(std::string &error) {
-    ShaderProgram &program = programTable[LoadingScreenProgram];
-    linkProgram(program, symbolTable);
+    runStartupStep(StepLoadingScreen);
+    const ShaderProgram &program = programTable[LoadingScreenProgram];
     const ShaderSymbol &symbol = symbolTable[program.symbols[0]];
     if (symbol.compileStatus != 1) {
         error = std::string("the loading screen does not compile:\n") + symbol.log;

@@ -1,13 +1,26 @@
 // The seam between the demo and the operating system: everything the demo asks of
 // the system, at the granularity of Win32 and winmm. Each backend folder
-// (platform/linux, platform/win32, platform/fake) implements all of it in files of
-// the same names; shared code never calls SDL, GTK, ALSA or Win32 itself.
+// (platform/linux, platform/win32, platform/web, platform/headless, platform/fake)
+// implements all of it in files of the same names; shared code never calls SDL, GTK,
+// ALSA or Win32 itself. Shared code defines the few functions the backends call: the
+// program's entry and the window procedures.
 #pragma once
 
 #include <cstdint>
 
 // The module instance handle (HINSTANCE on Windows, null elsewhere).
 typedef void *PlatformInstance;
+
+// ---- Defined by shared code, called by the backend ------------------------------
+
+// The program: start-up, loading and the demo. A backend's process entry (main, WinMain)
+// calls it once and ends the process with the code it returns.
+int demoEntry(PlatformInstance instance);
+
+// Narrows the song that loading renders to the music blocks that overlap from to to
+// (seconds); the rest of it stays silent. For tests on software renderers, where the
+// whole song takes minutes. Called before demoEntry; the demo renders all of it.
+void limitSongRender(double from, double to);
 
 // ---- Messages the backends hand to the shared window procedures -------------
 

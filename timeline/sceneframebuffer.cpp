@@ -5,6 +5,7 @@
 
 #include "base/gl.h"
 #include "base/settings.h"
+#include "base/texture.h"
 
 uint32_t sceneFramebuffer = 0;
 uint32_t sceneTexture = 0;
@@ -15,14 +16,7 @@ uint32_t postTexture = 0;
 static void createTarget(uint32_t &framebuffer, uint32_t &texture) {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, demoSettings.width, demoSettings.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    texture = createTexture(demoSettings.width, demoSettings.height, GL_LINEAR, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
 }

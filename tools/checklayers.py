@@ -12,9 +12,9 @@ layers below it, never a folder of its own layer or of one above:
   5  launcher/               start-up: entry, windows, loading sequence, main loop
 
 Generated headers stand with the layer that owns them. A backend (platform/NAME/)
-includes the seam and its own files; its process entry (main.cpp) also the
-launcher's entry.h. The offline program, the benchmarks and the tests stand above
-everything and are not checked.
+includes the seam and its own files, its process entry (main.cpp) too: the seam
+declares the program's entry, which the start-up defines. The offline program, the
+benchmarks and the tests stand above everything and are not checked.
 Usage: tools/checklayers.py [SOURCE_DIR]
 """
 import os
@@ -23,7 +23,7 @@ import sys
 
 LAYERS = {"platform": 0, "base": 1, "shaders": 2, "midi": 2, "music": 3, "timeline": 4, "launcher": 5}
 GENERATED = {"glsl_sources.h": "shaders"}
-BACKENDS = ("linux", "win32", "fake", "web")
+BACKENDS = ("linux", "win32", "fake", "web", "headless")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -48,8 +48,7 @@ def check_file(root, path, problems):
             where = f"{path}:{number}: includes {include}"
             if backend:
                 own = include.startswith(f"platform/{parts[1]}/")
-                allowed = own or include == "platform/platform.h" or (
-                    parts[2] == "main.cpp" and include == "launcher/entry.h")
+                allowed = own or include == "platform/platform.h"
                 if not allowed and owner(include) is not None:
                     problems.append(f"{where}: a backend includes only the seam and its own files")
                 continue

@@ -1,4 +1,4 @@
 // The Linux process entry: the demo has no module instance handle here.
-#include "launcher/entry.h"
+#include "platform/platform.h"
 
 int main() { platformExitProcess(demoEntry(nullptr)); }

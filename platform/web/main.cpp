@@ -3,7 +3,7 @@
 // (seconds), since a software renderer takes minutes for the whole song.
 #include <emscripten.h>
 
-#include "launcher/entry.h"
+#include "platform/platform.h"
 #include "platform/web/backend.h"
 
 // 1 and the span when the page's address asks for one.

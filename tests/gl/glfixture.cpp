@@ -14,9 +14,6 @@
 void GlTest::SetUpTestSuite() {
     static bool ready = false;
     if (ready) return;
-    // A sound device that plays in real time into nothing, for the tests that open one
-    // (never ALSA's null device, which SDL drains without pacing).
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const char *problem = openHeadlessGlContext("gl test");
     ASSERT_EQ(problem, nullptr) << problem;
     ready = true;

@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "launcher/loading.h"
 #include "music/sfxrenderer.h"
+#include "platform/platform.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
 
@@ -98,8 +99,7 @@ protected:
         lf_glCreateProgram = realCreateProgram;
         lf_glUniform1f = realUniform1f;
         lf_glUseProgram = realUseProgram;
-        songRenderFrom = 0.0;
-        songRenderTo = DemoLength;
+        limitSongRender(0.0, DemoLength);
     }
 
     static std::string runSequence() {
@@ -131,7 +131,9 @@ TEST_F(LoadingTest, CleanRunLogsProgressAndCompilesEachSymbolOnce) {
         "Rendering SFX block 4/8 -> 2.500000e-01\n"
         "Rendering SFX block 5/8 -> 3.125000e-01\n"
         "Rendering SFX block 6/8 -> 3.750000e-01\n"
-        "Rendering SFX block 7/8 -> 4.375000e-01\n";
+        "Rendering SFX block 7/8 -> 4.375000e-01\n"
+        // The headless system has no sound device (and no MIDI device, which logs nothing).
+        "    No sound device could be opened (error 2): playing silently on the wall clock.\n";
     ASSERT_GE(log.size(), end.size());
     EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
@@ -186,8 +188,7 @@ TEST_F(LoadingTest, BrokenSymbolIsReportedOnceAndEveryProgramThatListsItFails) {
 
 TEST_F(LoadingTest, NarrowedSongRendersOnlyTheBlocksThatOverlapItAndKeepsEveryFrame) {
     // Blocks of 1048576 sample frames, 23.78 s each: 23 s to 24 s overlaps blocks 0 and 1.
-    songRenderFrom = 23.0;
-    songRenderTo = 24.0;
+    limitSongRender(23.0, 24.0);
     std::string log = runSequence();
     EXPECT_NE(log.find("Rendering SFX block 0/8"), std::string::npos) << log;
     EXPECT_NE(log.find("Rendering SFX block 1/8"), std::string::npos) << log;

@@ -243,20 +243,9 @@ protected:
             if (log.empty()) log = "link failed";
         }
         std::vector<uint8_t> image = testScore();
-        score = uploadScore(image.data());
-        realScore = uploadScore(sequenceImage);
-    }
-
-    static GLuint uploadScore(const unsigned char *image) {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 59, 59, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+        score = uploadScoreTexture(image.data());
+        realScore = uploadScoreTexture(sequenceImage);
         glBindTexture(GL_TEXTURE_2D, 0);
-        return texture;
     }
 
     // One draw of the program over a small target with the block renderer's uniforms;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/quad.h"
+#include "base/texture.h"
 #include "shaders/fonttexture.h"
 
 float ScenePicture::texel(int x, int y, int channel) const {
@@ -32,15 +33,7 @@ std::vector<uint8_t> randomTexels(int width, int height, uint32_t seed, int lowe
 }
 
 GLuint makeSceneTexture(int width, int height, const std::vector<uint8_t> &rgba) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    GLuint texture = createTexture(width, height, GL_LINEAR, rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }

@@ -41,7 +41,10 @@ protected:
         demoSettings.muted = muted;
         testing::internal::CaptureStdout();
         initSfxRenderer();
-        for (int block = 0; block < blockCount; block++) renderSfxBlock(block);
+        // Each block's line shows the progress it is given: here the loading's, the share
+        // of the bar that the blocks before it fill.
+        for (int block = 0; block < blockCount; block++)
+            renderSfxBlock(block, (float)block * 0.5f / (float)blockCount);
         return testing::internal::GetCapturedStdout();
     }
 };

@@ -10,9 +10,9 @@
 
 #include "base/settings.h"
 #include "launcher/displaymodes.h"
-#include "launcher/entry.h"
 #include "launcher/settingswindow.h"
 #include "platform/fake/fake.h"
+#include "platform/platform.h"
 
 namespace {
 
