@@ -1,51 +1,31 @@
-# The sources of each platform backend, listed once: every target that builds a
-# backend takes its list from here. Each backend implements platform/platform.h in
-# files of the same names.
-set(LUMENFALLS_LINUX_BACKEND
-  platform/linux/audio.cpp
-  platform/linux/console.cpp
-  platform/linux/display.cpp
-  platform/linux/midi.cpp
-  platform/linux/process.cpp
-  platform/linux/settings.cpp
-)
-set(LUMENFALLS_WIN32_BACKEND
-  platform/win32/audio.cpp
-  platform/win32/console.cpp
-  platform/win32/display.cpp
-  platform/win32/midi.cpp
-  platform/win32/process.cpp
-  platform/win32/settings.cpp
-)
-set(LUMENFALLS_WEB_BACKEND
-  platform/web/audio.cpp
-  platform/web/console.cpp
-  platform/web/display.cpp
-  platform/web/gl.cpp
-  platform/web/glsles.cpp
-  platform/web/midi.cpp
-  platform/web/process.cpp
-  platform/web/settings.cpp
-)
-set(LUMENFALLS_HEADLESS_BACKEND
-  platform/headless/audio.cpp
-  platform/headless/console.cpp
-  platform/headless/display.cpp
-  platform/headless/midi.cpp
-  platform/headless/process.cpp
-  platform/headless/settings.cpp
-)
-set(LUMENFALLS_FAKE_BACKEND
-  platform/fake/audio.cpp
-  platform/fake/console.cpp
-  platform/fake/display.cpp
-  platform/fake/midi.cpp
-  platform/fake/process.cpp
-  platform/fake/settings.cpp
-  platform/fake/state.cpp
-)
-list(TRANSFORM LUMENFALLS_LINUX_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
-list(TRANSFORM LUMENFALLS_WIN32_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
-list(TRANSFORM LUMENFALLS_WEB_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
-list(TRANSFORM LUMENFALLS_HEADLESS_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
-list(TRANSFORM LUMENFALLS_FAKE_BACKEND PREPEND ${CMAKE_SOURCE_DIR}/)
+# The platform backends. A backend is a folder, platform/NAME/, that implements
+# platform/platform.h in one file for each of the seam's parts (audio.cpp, console.cpp,
+# ...), plus any files of its own, and one line below; its sources are then
+# LUMENFALLS_<NAME>_BACKEND for the targets that build it (cmake/linux.cmake,
+# cmake/win32.cmake, cmake/web.cmake, tests/CMakeLists.txt). A process entry (main.cpp)
+# is not among them, so that tests can link a backend with their own.
+set(LUMENFALLS_SEAM_PARTS audio console display midi process settings)
+
+# lumenfalls_backend(NAME [FILE ...]): the seam's parts of platform/NAME/ and its own
+# FILEs (names without folder), as LUMENFALLS_<NAME>_BACKEND.
+function(lumenfalls_backend name)
+  set(sources)
+  foreach(file IN LISTS LUMENFALLS_SEAM_PARTS ARGN)
+    if(NOT file MATCHES "\\.")
+      string(APPEND file .cpp)
+    endif()
+    set(path ${CMAKE_SOURCE_DIR}/platform/${name}/${file})
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "the ${name} backend has no platform/${name}/${file}")
+    endif()
+    list(APPEND sources ${path})
+  endforeach()
+  string(TOUPPER ${name} upper)
+  set(LUMENFALLS_${upper}_BACKEND ${sources} PARENT_SCOPE)
+endfunction()
+
+lumenfalls_backend(linux)               # SDL2, GTK 3, ALSA sequencer
+lumenfalls_backend(win32)               # Win32, WGL, winmm
+lumenfalls_backend(web gl glsles)       # WebGL 2, WebAudio, Web MIDI
+lumenfalls_backend(headless)            # SDL's offscreen video; no sound or MIDI device
+lumenfalls_backend(fake state)          # the tests' scripted system

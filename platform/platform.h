@@ -1,9 +1,10 @@
 // The seam between the demo and the operating system: everything the demo asks of
-// the system, at the granularity of Win32 and winmm. Each backend folder
-// (platform/linux, platform/win32, platform/web, platform/headless, platform/fake)
-// implements all of it in files of the same names; shared code never calls SDL, GTK,
-// ALSA or Win32 itself. Shared code defines the few functions the backends call: the
-// program's entry and the window procedures.
+// the system, at the granularity of Win32 and winmm. Each backend, a folder under
+// platform/ listed in cmake/backends.cmake, implements all of it, one file for each part
+// below (audio.cpp, console.cpp, display.cpp, midi.cpp, process.cpp, settings.cpp);
+// shared code never calls SDL, GTK, ALSA, Win32 or the browser itself. Shared code
+// defines the few functions the backends call: the program's entry and the window
+// procedures.
 #pragma once
 
 #include <cstdint>

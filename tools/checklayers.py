@@ -23,7 +23,6 @@ import sys
 
 LAYERS = {"platform": 0, "base": 1, "shaders": 2, "midi": 2, "music": 3, "timeline": 4, "launcher": 5}
 GENERATED = {"glsl_sources.h": "shaders"}
-BACKENDS = ("linux", "win32", "fake", "web", "headless")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -38,7 +37,7 @@ def owner(include):
 def check_file(root, path, problems):
     parts = path.split("/")
     folder = parts[0]
-    backend = folder == "platform" and len(parts) == 3 and parts[1] in BACKENDS
+    backend = folder == "platform" and len(parts) == 3  # every folder under platform/
     with open(os.path.join(root, path), encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             match = INCLUDE.match(line)

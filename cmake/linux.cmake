@@ -1,0 +1,48 @@
+# The Linux programs: lumenfalls (SDL2, GTK 3, ALSA), the offline program and the
+# benchmarks on the headless backend, and the tests.
+find_package(PkgConfig REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+target_link_libraries(lumenfalls_core PUBLIC OpenGL::GL)
+
+# The Linux backend, without the process entry so that the GL tests can use it.
+add_library(lumenfalls_platform_linux OBJECT ${LUMENFALLS_LINUX_BACKEND})
+target_link_libraries(lumenfalls_platform_linux PUBLIC lumenfalls_core PkgConfig::SDL2 PkgConfig::GTK3
+                      PkgConfig::ALSA Threads::Threads)
+
+add_executable(lumenfalls platform/linux/main.cpp)
+target_link_libraries(lumenfalls PRIVATE lumenfalls_core lumenfalls_platform_linux)
+
+# The headless backend (SDL's offscreen video; no settings window, sound or MIDI
+# device, so neither GTK nor ALSA), and the headless GL context on it that the offline
+# program, the benchmarks and the GL tests share.
+add_library(lumenfalls_platform_headless OBJECT ${LUMENFALLS_HEADLESS_BACKEND})
+target_link_libraries(lumenfalls_platform_headless PUBLIC lumenfalls_core PkgConfig::SDL2)
+add_library(lumenfalls_headless OBJECT offline/headless.cpp)
+target_link_libraries(lumenfalls_headless PUBLIC lumenfalls_core)
+
+# The offline program: the demo rendered headless, frame by frame, into a video through
+# ffmpeg, PNG frames and a WAV file, the soundtrack alone or stills; also the emblem
+# scene, the loading screen and any shader file as pictures.
+add_executable(lumenfalls-capture offline/capture.cpp offline/encoder.cpp offline/files.cpp
+               offline/framefolder.cpp offline/options.cpp offline/optiontable.cpp
+               offline/output.cpp offline/picture.cpp offline/progress.cpp offline/readback.cpp)
+target_link_libraries(lumenfalls-capture PRIVATE lumenfalls_core lumenfalls_platform_headless
+                      lumenfalls_headless Threads::Threads ZLIB::ZLIB)
+
+# Benchmarks: commands that print figures (bench/).
+foreach(bench shaders frame scenechange music-profile)
+  string(REPLACE "-" "" source ${bench})
+  add_executable(bench-${bench} bench/${source}.cpp)
+  target_link_libraries(bench-${bench} PRIVATE lumenfalls_core lumenfalls_platform_headless
+                        lumenfalls_headless)
+endforeach()
+
+if(LUMENFALLS_TESTS)
+  enable_testing()
+  add_subdirectory(tests)
+endif()
