@@ -1,7 +1,7 @@
 #include "shaders/splice.h"
 
-#include <cstdio>
 #include <sys/stat.h>
+#include <cstdio>
 
 bool readWholeFile(const std::string &path, std::string &text) {
     FILE *file = fopen(path.c_str(), "rb");
@@ -52,9 +52,35 @@ static size_t findHeader(const std::string &text, size_t from, const std::string
     return std::string::npos;
 }
 
-// The definition of function name in library, without a line break at its end.
-static bool spliceFunction(const std::string &where, const std::string &name, const std::string &file,
-                           const std::string &library, std::string &definition, std::string &error) {
+// Appends text, which begins at line firstLine of file, to spliced, and the places of
+// the lines that begin in it to origins.
+static void appendLines(std::string &spliced, const std::string &text, const std::string &file,
+                        int firstLine, std::vector<SourceLine> *origins) {
+    if (origins) {
+        bool lineStarts = spliced.empty() || spliced.back() == '\n';
+        int line = firstLine;
+        for (char c : text) {
+            if (lineStarts) origins->push_back({file, line});
+            lineStarts = c == '\n';
+            if (lineStarts) line++;
+        }
+    }
+    spliced += text;
+}
+
+// The number of the line that holds text[at], counted from 1.
+static int lineOf(const std::string &text, size_t at) {
+    int line = 1;
+    for (size_t k = 0; k < at && k < text.size(); k++)
+        if (text[k] == '\n') line++;
+    return line;
+}
+
+// The definition of function name in library, without a line break at its end, and the
+// line it begins on.
+static bool spliceFunction(const std::string &where, const std::string &name,
+                           const std::string &file, const std::string &library,
+                           std::string &definition, int &firstLine, std::string &error) {
     // A leading line break lets a definition on the first line match like any other.
     std::string text = "\n" + library;
     size_t header = findHeader(text, 0, name);
@@ -69,10 +95,12 @@ static bool spliceFunction(const std::string &where, const std::string &name, co
     }
     size_t end = (rest + "\n").find("\n}\n");
     if (end == std::string::npos) {
-        error = where + ": the definition of " + name + " in " + file + " has no closing line \"}\"";
+        error =
+            where + ": the definition of " + name + " in " + file + " has no closing line \"}\"";
         return false;
     }
     definition = rest.substr(0, end + 2);
+    firstLine = lineOf(library, header);
     return true;
 }
 
@@ -109,7 +137,7 @@ static bool climbsOut(const std::string &file) {
 }
 
 bool spliceGlsl(const std::string &folder, const std::string &path, std::string &spliced,
-                std::string &error) {
+                std::string &error, std::vector<SourceLine> *origins) {
     std::string where = folder + "/" + path;
     std::string source;
     if (!readWholeFile(where, source)) {
@@ -117,9 +145,12 @@ bool spliceGlsl(const std::string &folder, const std::string &path, std::string 
         return false;
     }
     spliced.clear();
-    size_t done = 0;  // bytes of source already in spliced
+    if (origins) origins->clear();
+    size_t done = 0;   // bytes of source already in spliced
+    int doneLine = 1;  // the line of source that holds source[done]
     static const char marker[] = "//splice";
-    for (size_t pos = source.find(marker); pos != std::string::npos; pos = source.find(marker, pos + 1)) {
+    for (size_t pos = source.find(marker); pos != std::string::npos;
+         pos = source.find(marker, pos + 1)) {
         // "//splice" inside a line is ordinary text.
         if (pos > 0 && source[pos - 1] != '\n') continue;
         size_t lineEnd = source.find('\n', pos);
@@ -141,17 +172,19 @@ bool spliceGlsl(const std::string &folder, const std::string &path, std::string 
             return false;
         }
         std::string text;
+        int textLine = 1;
         if (name.empty()) {
             text = library;
             if (!text.empty() && text.back() == '\n') text.pop_back();
-        } else if (!spliceFunction(where, name, file, library, text, error)) {
+        } else if (!spliceFunction(where, name, file, library, text, textLine, error)) {
             return false;
         }
-        spliced.append(source, done, pos - done);
-        spliced += text;
+        appendLines(spliced, source.substr(done, pos - done), path, doneLine, origins);
+        appendLines(spliced, text, file, textLine, origins);
+        doneLine = lineOf(source, lineEnd);
         done = pos = lineEnd;
         if (pos == source.size()) break;
     }
-    spliced.append(source, done, std::string::npos);
+    appendLines(spliced, source.substr(done), path, doneLine, origins);
     return true;
 }

@@ -12,12 +12,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Reads folder/path and splices its markers into spliced. On a marker that does not
-// parse or names a missing file or function, returns false with the reason in error
-// ("FOLDER/PATH: no definition of NAME in FILE").
+// Where a line of a spliced text was written: a file under the source folder and its
+// line there, counted from 1.
+struct SourceLine {
+    std::string file;
+    int line;
+};
+
+// Reads folder/path and splices its markers into spliced; where origins is given, it
+// receives the place of each line of spliced, so that a compiler's line number can name
+// the file that the maker edits. On a marker that does not parse or names a missing file
+// or function, returns false with the reason in error ("FOLDER/PATH: no definition of
+// NAME in FILE").
 bool spliceGlsl(const std::string &folder, const std::string &path, std::string &spliced,
-                std::string &error);
+                std::string &error, std::vector<SourceLine> *origins = nullptr);
 
 // The whole of a file as it is, or false.
 bool readWholeFile(const std::string &path, std::string &text);

@@ -8,10 +8,10 @@
 // as lib/dbox.frag becomes the array glsl_lib_dbox; a symbol's id is Symbol and its
 // capitalised file name (SymbolDbox). Built for the machine that builds, also when the
 // program is cross-built.
+#include <sys/stat.h>
 #include <cctype>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "shaders/splice.h"
@@ -23,7 +23,8 @@ static int fail(const std::string &message) {
 
 // Makes every folder of path's parent, as mkdir -p does.
 static void makeParents(const std::string &path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
         mkdir(path.substr(0, slash).c_str(), 0777);
 }
 
@@ -80,17 +81,20 @@ int main(int argc, char **argv) {
     std::vector<std::string> files = symbols;
     for (int k = 5; k < argc; k++) files.push_back(argv[k]);
 
-    std::string header = "// Generated at build time from " + symbolList + " and the files in " + sourceDir +
-                         "; do not edit.\n#pragma once\n\n";
-    std::string body = "// Generated at build time from the files in " + sourceDir + "; do not edit.\n";
-    std::string table = "// Every shader symbol in the order of the symbol table: X(id, source, path under "
-                        "glsl/).\n#define LUMENFALLS_SHADER_SYMBOLS(X)";
+    std::string header = "// Generated at build time from " + symbolList + " and the files in " +
+                         sourceDir + "; do not edit.\n#pragma once\n\n";
+    std::string body =
+        "// Generated at build time from the files in " + sourceDir + "; do not edit.\n";
+    std::string table =
+        "// Every shader symbol in the order of the symbol table: X(id, source, path under "
+        "glsl/).\n#define LUMENFALLS_SHADER_SYMBOLS(X)";
     std::string ids;
     for (size_t k = 0; k < files.size(); k++) {
         const std::string &path = files[k];
         std::string text, error;
         if (!spliceGlsl(sourceDir, path, text, error)) return fail(error);
-        if (!writeIfChanged(splicedDir + "/" + path, text)) return fail("cannot write " + splicedDir + "/" + path);
+        if (!writeIfChanged(splicedDir + "/" + path, text))
+            return fail("cannot write " + splicedDir + "/" + path);
         std::string name = arrayName(path);
         header += "extern const char glsl_" + name + "[];\n";
         body += "extern const char glsl_" + name + "[] = {";

@@ -3,11 +3,12 @@
 // every embedded source of the demo with a splice worked out on its own.)
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #include "shaders/splice.h"
 
@@ -20,8 +21,9 @@ struct SpliceTree : ::testing::Test {
         ASSERT_NE(mkdtemp(name), nullptr);
         folder = name;
         mkdir((folder + "/lib").c_str(), 0777);
-        write("lib/rand.frag", "// Hash.\nfloat rand(vec2 p)\n{\n    return p.x;\n}\n\n"
-                               "float other(float x)\n{\n    return x;\n}\n");
+        write("lib/rand.frag",
+              "// Hash.\nfloat rand(vec2 p)\n{\n    return p.x;\n}\n\n"
+              "float other(float x)\n{\n    return x;\n}\n");
         write("lib/whole.frag", "const float K = 1.;\n");
         write("lib/twice.frag", "float f(float x)\n{\n    return x;\n}\nfloat f(float x)\n{\n}\n");
         write("lib/open.frag", "float g(float x)\n{\n    return x;");
@@ -46,14 +48,30 @@ TEST_F(SpliceTree, ReplacesEachMarkerLineByTheTextItNames) {
     struct {
         const char *source, *spliced;
     } const cases[] = {
-        {"a\n//splice rand from lib/rand.frag\nb\n", "a\nfloat rand(vec2 p)\n{\n    return p.x;\n}\nb\n"},
+        {"a\n//splice rand from lib/rand.frag\nb\n",
+         "a\nfloat rand(vec2 p)\n{\n    return p.x;\n}\nb\n"},
         {"//splice other from lib/rand.frag", "float other(float x)\n{\n    return x;\n}"},
         {"//splice lib/whole.frag\nvoid main(){}\n", "const float K = 1.;\nvoid main(){}\n"},
         {"x //splice lib/whole.frag\n", "x //splice lib/whole.frag\n"},  // inside a line: text
-        {"//splice lib/whole.frag\n//splice lib/whole.frag\n", "const float K = 1.;\nconst float K = 1.;\n"},
+        {"//splice lib/whole.frag\n//splice lib/whole.frag\n",
+         "const float K = 1.;\nconst float K = 1.;\n"},
         {"no markers\n", "no markers\n"},
     };
     for (const auto &c : cases) EXPECT_EQ(splice(c.source), c.spliced) << c.source;
+}
+
+// Each line of the spliced text names the file and line it was written in.
+TEST_F(SpliceTree, NamesTheFileAndLineOfEachSplicedLine) {
+    write("s.frag", "a\n//splice rand from lib/rand.frag\nb\n//splice lib/whole.frag\nc");
+    std::string spliced, error;
+    std::vector<SourceLine> origins;
+    ASSERT_TRUE(spliceGlsl(folder, "s.frag", spliced, error, &origins)) << error;
+    std::string places;
+    for (const SourceLine &origin : origins)
+        places += origin.file + ":" + std::to_string(origin.line) + " ";
+    EXPECT_EQ(places,
+              "s.frag:1 lib/rand.frag:2 lib/rand.frag:3 lib/rand.frag:4 lib/rand.frag:5 s.frag:3 "
+              "lib/whole.frag:1 s.frag:5 ");
 }
 
 TEST_F(SpliceTree, RefusesAMarkerThatCannotBeSpliced) {
@@ -63,14 +81,16 @@ TEST_F(SpliceTree, RefusesAMarkerThatCannotBeSpliced) {
         std::string error;
     } const cases[] = {
         {"//splice\n", where + "not a splice marker: //splice"},
-        {"//splice rand in lib/rand.frag\n", where + "not a splice marker: //splice rand in lib/rand.frag"},
+        {"//splice rand in lib/rand.frag\n",
+         where + "not a splice marker: //splice rand in lib/rand.frag"},
         {"//splice ../secret.frag\n", where + "not a splice marker: //splice ../secret.frag"},
         {"//splice lib/../../x.frag\n", where + "lib/../../x.frag is outside " + folder},
         {"//splice lib/none.frag\n", where + "no file " + folder + "/lib/none.frag"},
         {"//splice lib\n", where + "no file " + folder + "/lib"},
         {"//splice noise from lib/rand.frag\n", where + "no definition of noise in lib/rand.frag"},
         {"//splice f from lib/twice.frag\n", where + "lib/twice.frag defines f more than once"},
-        {"//splice g from lib/open.frag\n", where + "the definition of g in lib/open.frag has no closing line \"}\""},
+        {"//splice g from lib/open.frag\n",
+         where + "the definition of g in lib/open.frag has no closing line \"}\""},
     };
     for (const auto &c : cases) EXPECT_EQ(splice(c.source), "error: " + c.error) << c.source;
     std::string spliced, error;
