@@ -40,7 +40,7 @@ class Synth:
         self.delay = delay        # seconds: the longest delay of a copy of the note
         self.lowest = lowest      # the lowest frequency it makes, times the note's
         self.limit = limit        # the highest pitch it plays (C1 = 0), or None
-        self.note = note
+        self.note = note          # the row's comment
 
 
 class ScoreFormat:
@@ -51,6 +51,7 @@ class ScoreFormat:
         self.drums = []           # (drum number, comment)
         self.words = 0            # words that the tables fill
         self.width = 0            # texels per side of the image
+        self.lines = {}           # ("synth" or "drum", number) and "numbers": its line
 
     def number(self, name):
         return self.numbers[name][0]
@@ -115,6 +116,7 @@ def read(path=DEFAULT_PATH):
             if section in seen:
                 fail(f'the section "{section}" appears a second time')
             seen.add(section)
+            fmt.lines[section] = number
             continue
         if section is None:
             fail("an indented row before the first section")
@@ -153,32 +155,43 @@ def read(path=DEFAULT_PATH):
                     fail(f'"{fields[4]}" is no note name with its octave, nor "-"')
             if highest <= 0 or lowest <= 0 or delay < 0:
                 fail("highest and lowest must be above 0, and the delay not below 0")
+            if ("synth", instrument) in fmt.lines:
+                fail(f"synth {instrument} appears a second time")
+            fmt.lines["synth", instrument] = number
             fmt.synths.append(Synth(instrument, highest, delay, lowest, limit, note))
         else:
             if len(fields) != 1:
                 fail("a drum row is the drum number alone")
-            fmt.drums.append((parse_count(fields[0], fail), note))
+            drum = parse_count(fields[0], fail)
+            if ("drum", drum) in fmt.lines:
+                fail(f"drum {drum} appears a second time")
+            fmt.lines["drum", drum] = number
+            fmt.drums.append((drum, note))
 
-    def fail(message):
-        raise FormatError(f"{path}: {message}")
+    last = len(lines)
     for section in SECTIONS:
         if section not in seen:
-            fail(f'the section "{section}" is missing')
+            raise FormatError(f'{path}: line {last}: the file ends without the section '
+                              f'"{section}"')
     for name in REQUIRED_NUMBERS:
         if name not in fmt.numbers:
-            fail(f"the number {name} is missing; the music shader and the packer use it")
-    instruments = [synth.number for synth in fmt.synths]
-    drums = [drum for drum, _ in fmt.drums]
-    for kind, numbers, top in (("synth", instruments, LARGEST_INTEGER),
-                               ("drum", drums, fmt.number("NDRM") - 1)):
-        if len(set(numbers)) != len(numbers):
-            fail(f"a {kind} number appears twice")
-        if any(number > top for number in numbers):
-            fail(f"{kind} numbers go up to {top}")
-    if fmt.number("DRUM_TRACK") in instruments:
-        fail(f"{fmt.number('DRUM_TRACK')} marks a drum track and has no synth recipe")
-    if 0 in drums:
-        fail("drum 0 is the sidechain duck and has no recipe")
+            raise FormatError(f"{path}: line {fmt.lines['numbers']}: the number {name} is "
+                              f"missing here; the music shader and the packer use it")
+    # Numbers that the shader's frame reads otherwise, or that a half float does not hold.
+    drum_track, top_drum = fmt.number("DRUM_TRACK"), fmt.number("NDRM") - 1
+    for synth in fmt.synths:
+        where = f"{path}: line {fmt.lines['synth', synth.number]}: "
+        if synth.number == drum_track:
+            raise FormatError(where + f"{drum_track} marks a drum track (DRUM_TRACK) and has "
+                              "no synth recipe")
+        if synth.number > LARGEST_INTEGER:
+            raise FormatError(where + f"synth numbers go up to {LARGEST_INTEGER}")
+    for drum, _ in fmt.drums:
+        where = f"{path}: line {fmt.lines['drum', drum]}: "
+        if drum == 0:
+            raise FormatError(where + "drum 0 is the sidechain duck and has no recipe")
+        if drum > top_drum:
+            raise FormatError(where + f"drum numbers go up to {top_drum} (NDRM - 1)")
     fmt.width = 1
     while 2 * fmt.width * fmt.width < fmt.words:
         fmt.width += 1
