@@ -361,6 +361,9 @@ def check_tracks(tracks, header):
         if got != want:
             fail(f"line {number}: track {track} must be instrument {want[0]} with gain, "
                  f"release, pre-roll and glide stored as {', '.join(map(str, want[1:]))}")
+        if instrument != DRUM_INSTRUMENT and instrument not in SPREAD:
+            fail(f"line {number}: instrument {instrument} has no row in data/scoreformat.txt, "
+                 f"so no recipe")
 
 
 def check_arrangement(arrangement, header):
