@@ -106,8 +106,8 @@ TEST(ScoreFormat, StopsAtTheLineThatTheMusicShaderCouldNotBeBuiltFrom) {
 
         GenerateResult result = runGenerator(edited);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.messages, "scoreformat: " + result.input + ": line " +
-                                       std::to_string(at) + ": " + c.message + "\n");
+        EXPECT_EQ(result.messages, "scoreformat: " + result.input + ": line " + std::to_string(at) +
+                                       ": " + c.message + "\n");
         EXPECT_FALSE(result.wroteOutput);
     }
 }
