@@ -3,6 +3,7 @@
 # Run with cmake -P:
 #   -DSOURCE_DIR=<glsl folder> -DOUTPUT=<name without extension>
 #   -DSYMBOLS=<the symbol list file> -DEXTRA=<further files, a;b> -DSPLICED=<folder>
+#   -DGENERATED_DIR=<folder of the generated GLSL that sources splice, such as SPLICED>
 # Writes OUTPUT.h and OUTPUT.cpp, and each source as compiled (its library functions
 # spliced in, glslsplice.cmake) into SPLICED, for the tools that read GLSL from disk. A path such as lib/dbox.frag becomes the array
 # glsl_lib_dbox; a symbol's id is Symbol and its capitalised file name (SymbolDbox).

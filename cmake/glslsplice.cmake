@@ -5,9 +5,11 @@
 #                             "<type> NAME(..." that the line "{" follows, to the first
 #                             line "}" after it
 #   //splice FILE             the whole of FILE
-# FILE is relative to the folder of the source (lib/rand.frag). The marker line, without
-# its line break, is replaced by the text without its last line break, so the result is
-# byte for byte the source as it read before the text was taken out.
+# FILE is relative to the folder of the source (lib/rand.frag), or, for a file that the
+# build generates (music/scoreformat.frag), to GENERATED_DIR when that variable is set and
+# the source folder has no such file. The marker line, without its line break, is
+# replaced by the text without its last line break, so the result is byte for byte the
+# source as it read before the text was taken out.
 #
 # glsl_splice(SOURCE_DIR PATH OUT_VAR)      sets OUT_VAR to the spliced text of SOURCE_DIR/PATH
 # glsl_splice_hex(SOURCE_DIR PATH OUT_VAR)  the same as lower-case hex digits, two per
@@ -16,6 +18,7 @@
 #
 # Run by itself, it writes one spliced source, for tools that need the complete text:
 #   cmake -DSOURCE_DIR=glsl -DSOURCE=scenes/branch.frag -DOUTPUT=branch.frag -P cmake/glslsplice.cmake
+# (the music shader also with -DGENERATED_DIR=build/linux/generated/glsl).
 
 # The functions keep these policies wherever they are called from (include() gives this
 # file a policy scope of its own, so the caller's settings stay as they were).
@@ -97,10 +100,16 @@ function(glsl_splice SOURCE_DIR PATH OUT_VAR)
     if(file MATCHES "(^|/)\\.\\.(/|$)")
       message(FATAL_ERROR "${SOURCE_DIR}/${PATH}: ${file} is outside ${SOURCE_DIR}")
     endif()
-    if(NOT EXISTS "${SOURCE_DIR}/${file}" OR IS_DIRECTORY "${SOURCE_DIR}/${file}")
-      message(FATAL_ERROR "${SOURCE_DIR}/${PATH}: no file ${SOURCE_DIR}/${file}")
+    set(found "${SOURCE_DIR}/${file}")
+    set(elsewhere " (a file that the build generates needs GENERATED_DIR)")
+    if(NOT EXISTS "${found}" AND DEFINED GENERATED_DIR)
+      set(found "${GENERATED_DIR}/${file}")
+      set(elsewhere " nor ${found}")
     endif()
-    file(READ "${SOURCE_DIR}/${file}" library)
+    if(NOT EXISTS "${found}" OR IS_DIRECTORY "${found}")
+      message(FATAL_ERROR "${SOURCE_DIR}/${PATH}: no file ${SOURCE_DIR}/${file}${elsewhere}")
+    endif()
+    file(READ "${found}" library)
 
     if(name STREQUAL "")
       string(REGEX REPLACE "\n$" "" spliced "${library}")
@@ -121,7 +130,7 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT DEFINED SOURCE_DIR OR NOT DEFINED SOURCE OR NOT DEFINED OUTPUT)
-    message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<glsl folder> -DSOURCE=<path under it> -DOUTPUT=<file> -P glslsplice.cmake")
+    message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<glsl folder> [-DGENERATED_DIR=<generated glsl folder>] -DSOURCE=<path under it> -DOUTPUT=<file> -P glslsplice.cmake")
   endif()
   glsl_splice("${SOURCE_DIR}" "${SOURCE}" text)
   file(WRITE "${OUTPUT}" "${text}")
