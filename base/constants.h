@@ -2,11 +2,10 @@
 #pragma once
 
 enum {
-    SampleRate = 44100,      // sample frames per second of the song
-    ChannelCount = 2,        // interleaved stereo
-    SceneCount = 10,         // scene intervals of the timeline, entries of the Scene box
-    FontTextureWidth = 26,   // texels per side of the font texture
-    ScoreTextureWidth = 59,  // texels per side of the score's sequence texture
+    SampleRate = 44100,     // sample frames per second of the song
+    ChannelCount = 2,       // interleaved stereo
+    SceneCount = 10,        // scene intervals of the timeline, entries of the Scene box
+    FontTextureWidth = 26,  // texels per side of the font texture
 };
 
 // Seconds: the demo ends when its clock passes this time.

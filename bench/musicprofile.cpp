@@ -23,8 +23,9 @@
 #include "offline/headless.h"
 #include "shaders/shadertables.h"
 
-const int synthNumbers[] = {22, 59, 64, 91, 101, 109, 111, 117, 118, 119};
-const int drumNumbers[] = {1, 2, 11, 28, 32};
+// The recipes are those of score_format.h (synthInstruments, drumSounds), but for the
+// frame's plain sine of instrument 0, which no track of the song plays.
+static bool profiled(int syn) { return syn != 0; }
 
 // A copy of the shader in which every recipe but the kept ones is left out, or with a
 // line spliced in at the head of mainSynth.
@@ -58,11 +59,11 @@ static bool leaveOut(std::string &source, const Variant &variant) {
                       "    " + keepDrum + "{ " + drumStandIn + " }\n");
     }
     bool found = true;
-    for (int syn : synthNumbers)
-        if (syn != variant.keptSynth)
+    for (int syn : synthInstruments)
+        if (profiled(syn) && syn != variant.keptSynth)
             found &= splice(source, "void synthNote" + std::to_string(syn) + "()\n{\n",
                             "    " + synthStandIn + "\n");
-    for (int drum : drumNumbers)
+    for (int drum : drumSounds)
         if (drum != variant.keptDrum)
             found &= splice(source, "void drumNote" + std::to_string(drum) + "()\n{\n",
                             "    " + drumStandIn + "\n");
@@ -186,9 +187,10 @@ int main(int argc, char **argv) {
     if (!songOnly) {
         variants.push_back({"walk", false, -1, -1, ""});
         variants.push_back({"draw, pack, read back", true, -1, -1, "    return vec2(0.);\n"});
-        for (int syn : synthNumbers)
-            variants.push_back({"synth " + std::to_string(syn), false, syn, -1, ""});
-        for (int drum : drumNumbers)
+        for (int syn : synthInstruments)
+            if (profiled(syn))
+                variants.push_back({"synth " + std::to_string(syn), false, syn, -1, ""});
+        for (int drum : drumSounds)
             variants.push_back({"drum " + std::to_string(drum), false, -1, drum, ""});
     }
 

@@ -5,17 +5,16 @@
 // compiled only when its spliced text differs from the one it has.
 #include "launcher/live.h"
 
+#include <sys/stat.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "base/constants.h"
 #include "base/gl.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "music/audio.h"
-#include "music/sfxrenderer.h"
 #include "shaders/reload.h"
 #include "shaders/shadertables.h"
 #include "shaders/splice.h"
@@ -25,11 +24,10 @@ int liveMode = 0;
 std::string liveTree;
 std::string liveFailure;
 
-static std::string liveSources[SymbolCount];        // the spliced texts the symbols have
+static std::string liveSources[SymbolCount];  // the spliced texts the symbols have
 static std::vector<SourceLine> liveOrigins[SymbolCount];
-static std::string liveMusicSource;
 static bool programFailed[ProgramCount];  // its last link in the makers' mode failed
-static int loopScene = -1;  // the scene that loops, -1 for none
+static int loopScene = -1;                // the scene that loops, -1 for none
 static bool changePending = false;
 static std::chrono::steady_clock::time_point lastChange;
 
@@ -39,12 +37,13 @@ int readDemoArguments(int count, char **arguments) {
             liveMode = 1;
             if (k + 1 < count && arguments[k + 1][0] != '-') liveTree = arguments[++k];
         } else {
-            fprintf(stderr,
-                    "lumenfalls: unknown argument %s\nusage: lumenfalls [--live [FOLDER]]\n"
-                    "  --live [FOLDER]  read the GLSL sources from the source tree FOLDER (else the\n"
-                    "                   tree the program was built from) and build them again when\n"
-                    "                   saved; keys move through time\n",
-                    arguments[k]);
+            fprintf(
+                stderr,
+                "lumenfalls: unknown argument %s\nusage: lumenfalls [--live [FOLDER]]\n"
+                "  --live [FOLDER]  read the GLSL sources from the source tree FOLDER (else the\n"
+                "                   tree the program was built from) and build them again when\n"
+                "                   saved; keys move through time\n",
+                arguments[k]);
             return 2;
         }
     }
@@ -81,7 +80,8 @@ static int compilerLineNumber(const std::string &line, size_t *at, size_t *end) 
         if (!line.compare(0, strlen(prefix), prefix)) p = strlen(prefix);
     size_t digits = p;
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') digits++;
-    if (digits == p || digits >= line.size() || (line[digits] != ':' && line[digits] != '(')) return 0;
+    if (digits == p || digits >= line.size() || (line[digits] != ':' && line[digits] != '('))
+        return 0;
     size_t number = digits + 1, stop = number;
     while (stop < line.size() && line[stop] >= '0' && line[stop] <= '9') stop++;
     if (stop == number) return 0;
@@ -133,12 +133,8 @@ void startLiveMode() {
     liveTree = tree;
     logPrintf("Live: reading the shaders from %s/glsl\n", liveTree.c_str());
     for (int id = 0; id < SymbolCount; id++)
-        if (readLiveSource(id, liveSources[id], liveOrigins[id])) symbolTable[id].source = liveSources[id].c_str();
-    std::string error;
-    if (spliceGlsl(liveTree + "/glsl", "music/music.frag", liveMusicSource, error))
-        sfxShaderSource = liveMusicSource.c_str();
-    else
-        logPrintf("Live: %s\n", error.c_str());
+        if (readLiveSource(id, liveSources[id], liveOrigins[id]))
+            symbolTable[id].source = liveSources[id].c_str();
     if (platformWatchFolder((liveTree + "/glsl").c_str()) != 0)
         logPrintf("Live: %s/glsl cannot be watched; changes are not seen\n", liveTree.c_str());
 }
@@ -157,7 +153,8 @@ static void rebuildChangedSources() {
         if (text == liveSources[id] && symbolTable[id].compileStatus == 1) continue;
         std::string log;
         if (!recompileSymbol(id, text.c_str(), log)) {
-            logPrintf("Live: glsl/%s does not compile:\n%s", symbolPaths[id], mapCompilerLog(log, origins).c_str());
+            logPrintf("Live: glsl/%s does not compile:\n%s", symbolPaths[id],
+                      mapCompilerLog(log, origins).c_str());
             failure = symbolPaths[id];
             continue;
         }
@@ -168,7 +165,8 @@ static void rebuildChangedSources() {
     }
     for (int program = 0; program < ProgramCount; program++) {
         bool uses = programFailed[program];
-        for (int id = 0; id < SymbolCount; id++) uses = uses || (changed[id] && programUsesSymbol(program, id));
+        for (int id = 0; id < SymbolCount; id++)
+            uses = uses || (changed[id] && programUsesSymbol(program, id));
         if (!uses) continue;
         std::string log;
         programFailed[program] = !relinkProgram(program, log);
@@ -209,7 +207,9 @@ int liveKey(PlatformKey key) {
     switch (key) {
     case KeyPageUp:
         // Within the first second of a scene, the one before it; else its own start.
-        seekLive(sceneTable[now - sceneTable[scene].startTime < 1.0 && scene > 0 ? scene - 1 : scene].startTime);
+        seekLive(
+            sceneTable[now - sceneTable[scene].startTime < 1.0 && scene > 0 ? scene - 1 : scene]
+                .startTime);
         return 1;
     case KeyPageDown:
         if (scene + 1 < SceneCount) seekLive(sceneTable[scene + 1].startTime);
@@ -230,7 +230,8 @@ void liveClockTurn() {
     double now = demoClock.currentTime;
     if (loopScene >= 0) {
         double end = loopScene + 1 < SceneCount ? sceneTable[loopScene + 1].startTime : DemoLength;
-        if (now >= end || now < sceneTable[loopScene].startTime) seekLive(sceneTable[loopScene].startTime);
+        if (now >= end || now < sceneTable[loopScene].startTime)
+            seekLive(sceneTable[loopScene].startTime);
     }
     // The end pauses the demo there; the keys go on moving through time.
     if (demoClock.currentTime >= DemoLength && !paused) {

@@ -7,8 +7,8 @@
 
 #include "platform/platform.h"
 
-extern int liveMode;           // 1 with --live
-extern std::string liveTree;   // the source tree, the folder that holds glsl/symbols.txt
+extern int liveMode;             // 1 with --live
+extern std::string liveTree;     // the source tree, the folder that holds glsl/symbols.txt
 extern std::string liveFailure;  // the file of the last failed compile or link, "" when all built
 
 // Reads the command line (the words after the program's name). Returns -1 to go on,

@@ -1,10 +1,11 @@
-// The score of the song as the sequence image: 59 x 59 RGBA8 texels, two little-endian
-// 16-bit half floats per texel (R, G then B, A), packed at build time from data/score.txt,
+// The score of the song as the sequence image: ScoreTextureWidth x ScoreTextureWidth
+// RGBA8 texels, two little-endian 16-bit half floats per texel (R, G then B, A), packed at
+// build time from data/score.txt in the layout of data/scoreformat.txt (score_format.h),
 // and its upload as the texture that the music shader reads.
 #pragma once
 
-#include "base/constants.h"
 #include "base/gl.h"
+#include "score_format.h"
 
 extern const unsigned char sequenceImage[ScoreTextureWidth * ScoreTextureWidth * 4];
 

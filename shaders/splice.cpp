@@ -136,8 +136,14 @@ static bool climbsOut(const std::string &file) {
     return false;
 }
 
+static bool isRegularFile(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 bool spliceGlsl(const std::string &folder, const std::string &path, std::string &spliced,
-                std::string &error, std::vector<SourceLine> *origins) {
+                std::string &error, std::vector<SourceLine> *origins,
+                const std::string &generated) {
     std::string where = folder + "/" + path;
     std::string source;
     if (!readWholeFile(where, source)) {
@@ -164,11 +170,14 @@ bool spliceGlsl(const std::string &folder, const std::string &path, std::string 
             error = where + ": " + file + " is outside " + folder;
             return false;
         }
-        std::string libraryPath = folder + "/" + file, library;
+        std::string libraryPath = folder + "/" + file, library, elsewhere;
         struct stat status;
-        if (stat(libraryPath.c_str(), &status) != 0 || S_ISDIR(status.st_mode) ||
-            !readWholeFile(libraryPath, library)) {
-            error = where + ": no file " + libraryPath;
+        if (!generated.empty() && stat(libraryPath.c_str(), &status) != 0) {
+            libraryPath = generated + "/" + file;
+            elsewhere = " nor " + libraryPath;
+        }
+        if (!isRegularFile(libraryPath) || !readWholeFile(libraryPath, library)) {
+            error = where + ": no file " + folder + "/" + file + elsewhere;
             return false;
         }
         std::string text;

@@ -6,7 +6,8 @@
 //                             "<type> NAME(..." that the line "{" follows, to the first
 //                             line "}" after it
 //   //splice FILE             the whole of FILE
-// FILE is relative to the source folder (lib/rand.frag) and stays below it. The marker
+// FILE is relative to the source folder (lib/rand.frag) and stays below it; a file that
+// the build generates (music/scoreformat.frag) is looked for in a second folder. The marker
 // line, without its line break, is replaced by the text without its last line break, so
 // the result is byte for byte the source as it read before the text was taken out.
 #pragma once
@@ -25,9 +26,11 @@ struct SourceLine {
 // receives the place of each line of spliced, so that a compiler's line number can name
 // the file that the maker edits. On a marker that does not parse or names a missing file
 // or function, returns false with the reason in error ("FOLDER/PATH: no definition of
-// NAME in FILE").
+// NAME in FILE"). A marker's file that folder does not hold is looked for in generated,
+// unless that is empty.
 bool spliceGlsl(const std::string &folder, const std::string &path, std::string &spliced,
-                std::string &error, std::vector<SourceLine> *origins = nullptr);
+                std::string &error, std::vector<SourceLine> *origins = nullptr,
+                const std::string &generated = "");
 
 // The whole of a file as it is, or false.
 bool readWholeFile(const std::string &path, std::string &text);

@@ -3,7 +3,8 @@
 //   embedglsl SOURCE_DIR SYMBOLS OUTPUT SPLICED [EXTRA ...]
 // SYMBOLS lists the symbols' files under SOURCE_DIR; EXTRA are further files embedded
 // without a symbol (the music shader). Writes OUTPUT.h and OUTPUT.cpp, and each source as
-// compiled into the folder SPLICED, for the tools that read GLSL from disk; a file whose
+// compiled into the folder SPLICED, for the tools that read GLSL from disk; a marker's file
+// that SOURCE_DIR does not hold (one the build generates) is looked for in SPLICED; a file whose
 // text is unchanged is left alone, so that what depends on it is not rebuilt. A path such
 // as lib/dbox.frag becomes the array glsl_lib_dbox; a symbol's id is Symbol and its
 // capitalised file name (SymbolDbox). Built for the machine that builds, also when the
@@ -92,7 +93,7 @@ int main(int argc, char **argv) {
     for (size_t k = 0; k < files.size(); k++) {
         const std::string &path = files[k];
         std::string text, error;
-        if (!spliceGlsl(sourceDir, path, text, error)) return fail(error);
+        if (!spliceGlsl(sourceDir, path, text, error, nullptr, splicedDir)) return fail(error);
         if (!writeIfChanged(splicedDir + "/" + path, text))
             return fail("cannot write " + splicedDir + "/" + path);
         std::string name = arrayName(path);

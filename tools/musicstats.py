@@ -45,14 +45,8 @@ RELATED_KEYS = [
 ]
 
 # The lowest partial of each instrument as a multiple of the note's frequency, read from
-# its recipe; the others sound their note as the lowest partial.
-LOWEST_PARTIAL = {
-    101: .2495,   # three additive banks at .5, .505 and .2495 times the note
-    117: .496,    # operator 4 at half the frequency is heard; the voice at .992 f
-    64:  .4965,   # operator 1 at half the frequency, on the voice at .993 f
-    59:  .5,      # operator 1 at half the frequency
-    109: .51,     # a triangle at .51 times the frequency
-}
+# its recipe (data/scoreformat.txt); most sound their note as the lowest partial.
+LOWEST_PARTIAL = {synth.number: synth.lowest for synth in packscore.FORMAT.synths}
 WINDOW = 10.0                     # seconds per row of the low-register table
 LOW_BAND = 130.0                  # Hz: the top of the bass register measured in the sound
 
@@ -325,11 +319,12 @@ def print_low_register(notes, samples, frames, first_time):
         line += f"{10 * math.log10(low / total):11.1f} dB" if total > 0 and low > 0 else \
             f"{'-':>14}"
         print(line)
+    below = ", ".join(str(number) for number, lowest in LOWEST_PARTIAL.items() if lowest < 1)
     print(f"lowest note: the lowest synth note sounding in the ten seconds (pre-roll to the "
           f"end of its release); lowest partial: the lowest frequency an instrument makes of "
-          f"its notes (half or a quarter of the note for the pads and basses 101, 117, 64, "
-          f"59 and 109); 20-{round(LOW_BAND)} Hz: the share of the mono sum's energy above "
-          f"20 Hz that lies below {round(LOW_BAND)} Hz, in dB")
+          f"its notes (below the note for the instruments {below}); 20-{round(LOW_BAND)} Hz: "
+          f"the share of the mono sum's energy above 20 Hz that lies below "
+          f"{round(LOW_BAND)} Hz, in dB")
 
 
 def silence_verdict(samples, frames, length, first_time):

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-# Packs the score of data/score.txt into the sequence image: 6858 half floats in the
-# table order the music shader reads, zero-padded to 59 x 59 RGBA8 texels. Checks what
-# the song must keep first and stops the build naming the line at fault.
+# Packs the score of data/score.txt into the sequence image: the half floats of its
+# tables in the order and at the word offsets of data/scoreformat.txt (the layout the
+# music shader is generated for), zero-padded to a square of RGBA8 texels. Checks what the
+# song must keep first and stops the build naming the line at fault.
 #
 # Usage: packscore.py data/score.txt OUTPUT.cpp
 #
@@ -11,10 +12,12 @@
 # number of notes in each pattern, and the rows that set the key, the grid and the
 # glides. Free for the composer: every other note's timing, pitch, velocity and glide,
 # within what the shader's searches count on (starts in order, ends inside every module
-# that plays the pattern), what it keeps at once (80 sounding notes), what a half float
-# holds exactly, and what keeps the sound finite and below half the sample rate (each
-# instrument's highest note, 20 Hz, velocities from 0 to below 2; docs/song.md says why).
+# that plays the pattern), what it keeps at once (NSLOT sounding notes), what a half
+# float holds exactly, and what keeps the sound finite and below half the sample rate
+# (each instrument's highest note, 20 Hz, velocities from 0 to below 2; docs/song.md
+# says why).
 
+import collections
 import functools
 import math
 import os
@@ -23,40 +26,40 @@ import struct
 import sys
 from fractions import Fraction
 
+import scoreformat
 from halfpack import PackError, half_bits, half_value, write_cpp_bytes
 
-# The table sizes the music shader is compiled with.
-NTRK, NMOD, NPTN, NNOT, NDRM = 13, 137, 28, 879, 49
-DRUM_INSTRUMENT = 121
-IMAGE_WIDTH = 59                                  # texels
-IMAGE_BYTES = IMAGE_WIDTH * IMAGE_WIDTH * 4       # 13924
-SCORE_WORDS = 6858
-SOUNDING_LIMIT = 80                               # notes that sound at once (NSLOT)
+try:
+    FORMAT = scoreformat.read()
+except scoreformat.FormatError as error:
+    sys.exit(f"packscore: {error}")
+
+# The table sizes and the layout the music shader is generated for.
+NTRK, NMOD, NPTN, NNOT, NDRM = (FORMAT.number(name) for name in
+                                ("NTRK", "NMOD", "NPTN", "NNOT", "NDRM"))
+DRUM_INSTRUMENT = FORMAT.number("DRUM_TRACK")
+IMAGE_WIDTH = FORMAT.width                        # texels
+IMAGE_BYTES = IMAGE_WIDTH * IMAGE_WIDTH * 4
+SCORE_WORDS = FORMAT.words
+SOUNDING_LIMIT = FORMAT.number("NSLOT")           # notes that sound at once
 LARGEST_INTEGER = 2048                            # whole numbers above it lose their last bit
 HALF_LIMIT = 65520                                # values from here on round to infinity
 
-# First word of each table; each follows from the counts, and the shader's readers
-# hard-code them, so the packer insists on them.
-OFFSETS = [
-    # table        first word
-    ("trk_sep",    0),    ("trk_syn",    14),   ("trk_norm",   27),   ("trk_rel",    40),
-    ("trk_pre",    53),   ("trk_slide",  66),   ("mod_on",     79),   ("mod_off",    216),
-    ("mod_ptn",    353),  ("mod_transp", 490),  ("ptn_sep",    627),  ("note_on",    656),
-    ("note_off",   1535), ("note_pitch", 2414), ("note_pan",   3293), ("note_vel",   4172),
-    ("note_slide", 5051), ("note_aux",   5930), ("drum_rel",   6809),
-]
+# First word of each table, in storage order.
+OFFSETS = [(table.reader, table.first) for table in FORMAT.tables]
 
-# Words whose raw bits are known in advance: a wrong table order shows here first.
+# Words whose raw bits are known in advance, as entries of their tables: a wrong table
+# order shows here first.
 KNOWN_WORDS = [
-    # word  raw     meaning
-    (0,     0x0000),  # first module of track 0
-    (13,    0x5848),  # 137, the end of the module list
-    (14,    0x56F0),  # 111, the lead's instrument
-    (27,    0x3666),  # 0.4, the lead's gain
-    (44,    0x4000),  # 2.0, the release of track 4
-    (655,   0x62DE),  # 879, the end of the note list
-    (4172,  0x3C14),  # 1.02, the velocity of the first note
-    (6810,  0x35C3),  # 0.36, the release of drum 1
+    # table        entry  raw     meaning
+    ("trk_sep",    0,     0x0000),  # first module of track 0
+    ("trk_sep",    13,    0x5848),  # 137, the end of the module list
+    ("trk_syn",    0,     0x56F0),  # 111, the lead's instrument
+    ("trk_norm",   0,     0x3666),  # 0.4, the lead's gain
+    ("trk_rel",    4,     0x4000),  # 2.0, the release of track 4
+    ("ptn_sep",    28,    0x62DE),  # 879, the end of the note list
+    ("note_vel",   0,     0x3C14),  # 1.02, the velocity of the first note
+    ("drum_rel",   1,     0x35C3),  # 0.36, the release of drum 1
 ]
 
 # The tracks: instrument, and gain, release, pre-roll and glide time as stored.
@@ -173,30 +176,16 @@ SLIDE_SKIPPED = 0.001           # glides of at most this many semitones are not 
 FASTEST_BPS = max(Fraction(bps) for _, _, bps, _ in TEMPO if bps is not None)
 VELOCITY_END = 2                # one envelope runs over 2 - velocity beats
 
-# Per synth instrument, read from its recipe: the highest frequency it makes as a
-# multiple of the note's frequency (its highest sine partial, heard FM operator or
-# oscillator, times the most that a copy's moving delay raises it), and the longest
-# delay of a copy of the note in seconds, which starts a glide higher still.
-SPREAD = {
-    # instr  highest                    delay
-    0:       (1.0,                      0.0002),            # one sine
-    22:      (3.97,                     0.0002),            # saw at 3.97 f
-    59:      (1.001,                    0.0002),            # operators at .5, 1, 1.001 f
-    64:      (1.0,                      0.03),              # heard operators at .5 and 1 f
-    91:      (2.0,                      0.1),               # heard operators up to 2 f
-    101:     (8 * 0.505 * 1.001,        0.0002),            # 8 harmonics of .505 f
-    109:     (2.011 * 1.001056,         0.002 + 4 * 4e-5),  # saw at 2.011 f, five copies
-    111:     (12 * 1.008 * 1.013069,    0.02 + 0.08 * 3),   # 12 detuned harmonics, chorus
-    117:     (1.003 * 1.00754,          0.1 + 2 * 0.004 * 4),  # heard operators up to 1.003 f
-    118:     (3.5 * 1.010053,           0.008 + 0.666 * 2 + 0.015),  # echo taps up to .666 beat
-    119:     (2 * 16 * 1.001,           0.003),             # 16 harmonics of 2 f
-}
+# Per synth instrument, read from its recipe (data/scoreformat.txt): the highest frequency
+# it makes as a multiple of the note's frequency, and the longest delay of a copy of the
+# note in seconds, which starts a glide higher still.
+SPREAD = {synth.number: (synth.highest, synth.delay) for synth in FORMAT.synths}
 
 # The highest note frequency of each instrument: every partial below half the sample
-# rate, except on the reed, which the song already plays up to Gb6 (pitch 66) with
-# partials folding back (docs/song.md); it is held there so that no note folds more.
-HIGHEST_HZ = {instrument: NYQUIST_HZ / highest for instrument, (highest, _) in SPREAD.items()}
-HIGHEST_HZ[119] = C1_HZ * 2 ** (66 / 12) * (1 + 1e-9)  # Gb6 itself passes
+# rate, or the highest note that the format holds it at (the reed, which the song
+# already plays up to Gb6 with partials folding back, docs/song.md), that note passing.
+HIGHEST_HZ = {synth.number: NYQUIST_HZ / synth.highest if synth.limit is None else
+              C1_HZ * 2 ** (synth.limit / 12) * (1 + 1e-9) for synth in FORMAT.synths}
 
 
 ScoreError = PackError
@@ -372,6 +361,9 @@ def check_tracks(tracks, header):
         if got != want:
             fail(f"line {number}: track {track} must be instrument {want[0]} with gain, "
                  f"release, pre-roll and glide stored as {', '.join(map(str, want[1:]))}")
+        if instrument != DRUM_INSTRUMENT and instrument not in SPREAD:
+            fail(f"line {number}: instrument {instrument} has no row in data/scoreformat.txt, "
+                 f"so no recipe")
 
 
 def check_arrangement(arrangement, header):
@@ -576,10 +568,10 @@ def integral(value):
 
 
 def pack(score):
-    """The score as 6858 words, in the order of OFFSETS."""
+    """The score as SCORE_WORDS words, in the order of OFFSETS."""
     tracks, drums, patterns = score["tracks"], score["drums"], score["patterns"]
     modules = [row[0] for row in score["arrangement"]]
-    tables = {name: [] for name, _ in OFFSETS}
+    tables = collections.defaultdict(list)
     first = 0
     for track in range(NTRK):
         tables["trk_sep"].append(integral(first))
@@ -613,15 +605,22 @@ def pack(score):
             tables["note_aux"].append(Fraction(0))
     tables["drum_rel"] = [drums[drum][0] for drum in range(NDRM)]
 
-    # Past the checks above these hold for any score; a failure here is the packer's own.
+    # Past the checks above these hold for any score; a failure here is the packer's own,
+    # or a table of data/scoreformat.txt that it does not fill.
+    unknown = sorted(set(tables) - {name for name, _ in OFFSETS})
+    if unknown:
+        fail(f"the packer fills the table {unknown[0]}, which data/scoreformat.txt lacks")
     words = []
     for name, offset in OFFSETS:
+        if name not in tables:
+            fail(f"the packer does not fill the table {name} of data/scoreformat.txt")
         if len(words) != offset:
             fail(f"table {name} would start at word {len(words)}, not at {offset}")
         words += [half(value) for value in tables[name]]
     if len(words) != SCORE_WORDS:
         fail(f"the score fills {len(words)} words, not {SCORE_WORDS}")
-    for word, raw in KNOWN_WORDS:
+    for name, entry, raw in KNOWN_WORDS:
+        word = FORMAT.table(name).first + entry
         if words[word] != raw:
             fail(f"word {word} holds 0x{words[word]:04X}; it must hold 0x{raw:04X}")
     return words

@@ -5,7 +5,8 @@
 #include "platform/fake/fake.h"
 
 int platformProgramFolder(char *path, int size) {
-    if (fakePlatform.programFolder.empty() || (int)fakePlatform.programFolder.size() >= size) return 0;
+    if (fakePlatform.programFolder.empty() || (int)fakePlatform.programFolder.size() >= size)
+        return 0;
     strcpy(path, fakePlatform.programFolder.c_str());
     return 1;
 }

@@ -24,7 +24,8 @@ int platformProgramFolder(char *path, int size) {
 }
 
 static void watchTree(const std::string &folder) {
-    const uint32_t events = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MODIFY;
+    const uint32_t events =
+        IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MODIFY;
     if (inotify_add_watch(watchDescriptor, folder.c_str(), events) < 0) return;
     DIR *directory = opendir(folder.c_str());
     if (!directory) return;

@@ -21,7 +21,8 @@ int platformProgramFolder(char *path, int size) {
 int platformWatchFolder(const char *folder) {
     if (changeNotification != INVALID_HANDLE_VALUE) FindCloseChangeNotification(changeNotification);
     changeNotification = FindFirstChangeNotificationA(
-        folder, TRUE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
+        folder, TRUE,
+        FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
     return changeNotification == INVALID_HANDLE_VALUE ? 1 : 0;
 }
 

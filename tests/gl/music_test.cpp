@@ -19,9 +19,8 @@ namespace {
 
 const double pi = std::acos(-1.0);
 
-// Table sizes the shader is built for.
-const int NTRK = 13, NMOD = 137, NPTN = 28, NNOT = 879, NDRM = 49;
-const int imageWords = 59 * 59 * 2;
+// The score image as the shader reads it: the table sizes and offsets of score_format.h.
+const int imageWords = ScoreTextureWidth * ScoreTextureWidth * 2;
 
 uint16_t toHalf(float value) {
     uint32_t bits;
@@ -52,8 +51,8 @@ struct Track {
     std::vector<Module> modules;
 };
 
-// Packs a score into the image's words; modules and notes left over are parked far
-// past the song on the last track and in the last pattern.
+// Packs a score into the image's words, each table at its place; modules and notes left
+// over are parked far past the song on the last track and in the last pattern.
 std::vector<uint8_t> packScore(std::vector<Track> tracks, std::vector<std::vector<Note>> patterns,
                                const std::array<float, NDRM> &drumRel) {
     int modules = 0, notes = 0;
@@ -64,74 +63,96 @@ std::vector<uint8_t> packScore(std::vector<Track> tracks, std::vector<std::vecto
     for (const auto &pattern : patterns) notes += int(pattern.size());
     for (; notes < NNOT; notes++) patterns.back().push_back({1500, 1501, 0, 1, 0});
 
-    std::vector<float> words;
+    std::vector<float> tables[ScoreTableCount];
     int first = 0;
-    for (const Track &track : tracks)
-        words.push_back(float(first)), first += int(track.modules.size());
-    words.push_back(float(first));
-    for (const Track &t : tracks) words.push_back(float(t.instrument));
-    for (const Track &t : tracks) words.push_back(t.norm);
-    for (const Track &t : tracks) words.push_back(t.rel);
-    for (const Track &t : tracks) words.push_back(t.pre);
-    for (const Track &t : tracks) words.push_back(t.slide);
-    for (const Track &t : tracks)
-        for (const Module &m : t.modules) words.push_back(m.on);
-    for (const Track &t : tracks)
-        for (const Module &m : t.modules) words.push_back(m.off);
-    for (const Track &t : tracks)
-        for (const Module &m : t.modules) words.push_back(float(m.pattern));
-    for (const Track &t : tracks)
-        for (size_t k = 0; k < t.modules.size(); k++) words.push_back(0.0f);
+    for (const Track &t : tracks) {
+        tables[TableTrkSep].push_back(float(first));
+        first += int(t.modules.size());
+        tables[TableTrkSyn].push_back(float(t.instrument));
+        tables[TableTrkNorm].push_back(t.norm);
+        tables[TableTrkRel].push_back(t.rel);
+        tables[TableTrkPre].push_back(t.pre);
+        tables[TableTrkSlide].push_back(t.slide);
+        for (const Module &m : t.modules) {
+            tables[TableModOn].push_back(m.on);
+            tables[TableModOff].push_back(m.off);
+            tables[TableModPtn].push_back(float(m.pattern));
+            tables[TableModTransp].push_back(0.0f);
+        }
+    }
+    tables[TableTrkSep].push_back(float(first));
     first = 0;
-    for (const auto &pattern : patterns)
-        words.push_back(float(first)), first += int(pattern.size());
-    words.push_back(float(first));
-    for (const auto &p : patterns)
-        for (const Note &n : p) words.push_back(n.on);
-    for (const auto &p : patterns)
-        for (const Note &n : p) words.push_back(n.off);
-    for (const auto &p : patterns)
-        for (const Note &n : p) words.push_back(n.pitch);
-    for (const auto &p : patterns)
-        for (size_t k = 0; k < p.size(); k++) words.push_back(0.0f);  // pan
-    for (const auto &p : patterns)
-        for (const Note &n : p) words.push_back(n.vel);
-    for (const auto &p : patterns)
-        for (const Note &n : p) words.push_back(n.slide);
-    for (const auto &p : patterns)
-        for (size_t k = 0; k < p.size(); k++) words.push_back(0.0f);  // aux
-    for (float r : drumRel) words.push_back(r);
-    EXPECT_EQ(words.size(), size_t(6858));
+    for (const auto &pattern : patterns) {
+        tables[TablePtnSep].push_back(float(first));
+        first += int(pattern.size());
+        for (const Note &n : pattern) {
+            tables[TableNoteOn].push_back(n.on);
+            tables[TableNoteOff].push_back(n.off);
+            tables[TableNotePitch].push_back(n.pitch);
+            tables[TableNotePan].push_back(0.0f);
+            tables[TableNoteVel].push_back(n.vel);
+            tables[TableNoteSlide].push_back(n.slide);
+            tables[TableNoteAux].push_back(0.0f);
+        }
+    }
+    tables[TablePtnSep].push_back(float(first));
+    tables[TableDrumRel].assign(drumRel.begin(), drumRel.end());
 
     std::vector<uint8_t> image(size_t(imageWords) * 2, 0);
-    for (size_t k = 0; k < words.size(); k++) {
-        uint16_t h = toHalf(words[k]);
-        image[2 * k] = uint8_t(h & 0xFF);
-        image[2 * k + 1] = uint8_t(h >> 8);
+    for (int table = 0; table < ScoreTableCount; table++) {
+        const ScoreTableLayout &layout = scoreTables[table];
+        if (int(tables[table].size()) != layout.entries) {
+            ADD_FAILURE() << layout.reader << " has " << tables[table].size() << " entries";
+            continue;
+        }
+        for (size_t k = 0; k < tables[table].size(); k++) {
+            uint16_t h = toHalf(tables[table][k]);
+            size_t word = size_t(layout.firstWord) + k;
+            image[2 * word] = uint8_t(h & 0xFF);
+            image[2 * word + 1] = uint8_t(h >> 8);
+        }
     }
     return image;
 }
 
-// Every recipe on tracks 0 to 10, all starting at beat 16 (track 0 with a pre-roll);
-// a plain sine at 2093 Hz on track 12 for beat 0 to 1 (release 0.5), and a plain sine at
-// 65.4 Hz on track 11 from beat 79 to 89.
-std::vector<uint8_t> testScore() {
-    const int synths[10] = {111, 117, 101, 91, 118, 119, 109, 22, 64, 59};
+// The synth instruments with a recipe of their own, that is all but the frame's plain
+// sine of instrument 0, and the test scores that play them: one track each, as many to a
+// score as the tracks left by the drum track and the two plain-sine tracks allow.
+std::vector<int> recipeInstruments() {
+    std::vector<int> instruments;
+    for (int syn : synthInstruments)
+        if (syn != 0) instruments.push_back(syn);
+    return instruments;
+}
+const int synthTracks = NTRK - 3;
+int testScoreCount() {
+    int count = int(recipeInstruments().size());
+    return (count + synthTracks - 1) / synthTracks;
+}
+
+// Test score `group`: a recipe on each of tracks 0 to 9 (the group's, then earlier ones
+// again where the group has fewer), all starting at beat 16 (track 0 with a pre-roll,
+// track 7 with a glide); every drum recipe on track 10 from beat 16; a plain sine at
+// 2093 Hz on track 12 for beat 0 to 1 (release 0.5), and a plain sine at 65.4 Hz on
+// track 11 from beat 79 to 89.
+std::vector<uint8_t> testScore(int group) {
+    std::vector<int> instruments = recipeInstruments();
     std::vector<Track> tracks;
     std::vector<std::vector<Note>> patterns;
-    for (int k = 0; k < 10; k++) {
-        tracks.push_back({synths[k], 0.4f, 0.5f, k == 0 ? 0.09f : 0.0f, 0.125f, {{16, 20, k}}});
+    for (int k = 0; k < synthTracks; k++) {
+        int syn = instruments[size_t(group * synthTracks + k) % instruments.size()];
+        tracks.push_back({syn, 0.4f, 0.5f, k == 0 ? 0.09f : 0.0f, 0.125f, {{16, 20, k}}});
         patterns.push_back({{0, 2, float(20 + 2 * k), 1, k == 7 ? 12.0f : 0.0f}});
     }
-    tracks.push_back({121, 0.57f, 0.73f, 0, 0, {{16, 18, 10}}});
-    patterns.push_back({{0, 1, 28, 1, 0},
-                        {0, 0.8f, 1, 1, 0},
-                        {0.1f, 0.2f, 32, 0.5f, 0},
-                        {0.25f, 0.4f, 2, 0.5f, 0},
-                        {0.3f, 0.6f, 11, 1, 0}});
-    tracks.push_back({0, 1.0f, 0.5f, 0, 0, {{79, 90, 11}}});
+    // The drums start a tenth of a beat apart and overlap, softer one by one.
+    tracks.push_back({DRUM_TRACK, 0.57f, 0.73f, 0, 0, {{16, 18, synthTracks}}});
+    std::vector<Note> drums;
+    for (int k = 0; k < DrumSoundCount; k++)
+        drums.push_back({0.1f * k, 0.1f * k + 0.5f, float(drumSounds[k]), 1 - 0.1f * k, 0});
+    patterns.push_back(drums);
+    tracks.push_back({0, 1.0f, 0.5f, 0, 0, {{79, 90, synthTracks + 1}}});
     patterns.push_back({{0, 10, 12, 1, 0}});
-    tracks.push_back({0, 1.0f, 0.5f, 0, 0, {{0, 2, 12}}});
+    tracks.push_back({0, 1.0f, 0.5f, 0, 0, {{0, 2, synthTracks + 2}}});
     patterns.push_back({{0, 1, 72, 1, 0}});
     std::array<float, NDRM> drumRel{};
     drumRel[1] = 0.36f, drumRel[2] = 0.73f, drumRel[32] = 0.04f;
@@ -217,8 +238,8 @@ struct Target {
 class MusicTest : public GlTest {
 protected:
     static GLuint program;
-    static GLuint score;      // the small score built here
-    static GLuint realScore;  // the song's sequence image
+    static std::vector<GLuint> scores;  // the small scores built here
+    static GLuint realScore;            // the song's sequence image
     static std::string log;
 
     static void SetUpTestSuite() {
@@ -242,14 +263,15 @@ protected:
             log += buffer;
             if (log.empty()) log = "link failed";
         }
-        std::vector<uint8_t> image = testScore();
-        score = uploadScoreTexture(image.data());
+        for (int group = 0; group < testScoreCount(); group++)
+            scores.push_back(uploadScoreTexture(testScore(group).data()));
         realScore = uploadScoreTexture(sequenceImage);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 
-    // One draw of the program over a small target with the block renderer's uniforms;
-    // the pixels come back as floats (bytes as 0 to 255), bottom row first.
+    // One draw of the program over a small target with the block renderer's uniforms,
+    // on the first test score unless another is given; the pixels come back as floats
+    // (bytes as 0 to 255), bottom row first.
     static std::vector<float> draw(int testCase, Target target, float blockOffset, float texSize,
                                    GLuint sequence = 0) {
         std::vector<float> pixels(size_t(target.width) * target.height * 4, -1.0f);
@@ -267,14 +289,14 @@ protected:
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glBindTexture(GL_TEXTURE_2D, sequence ? sequence : score);
+        glBindTexture(GL_TEXTURE_2D, sequence ? sequence : scores[0]);
         glViewport(0, 0, target.width, target.height);
         glUseProgram(program);
         glUniform1f(glGetUniformLocation(program, "iSampleRate"), 44100.0f);
         glUniform1f(glGetUniformLocation(program, "iBlockOffset"), blockOffset);
         glUniform1f(glGetUniformLocation(program, "iTexSize"), texSize);
         glUniform1i(glGetUniformLocation(program, "iSequence"), 0);
-        glUniform1f(glGetUniformLocation(program, "iSequenceWidth"), 59.0f);
+        glUniform1f(glGetUniformLocation(program, "iSequenceWidth"), float(ScoreTextureWidth));
         glUniform1i(glGetUniformLocation(program, "iCase"), testCase);
         drawFullscreenQuad();
         glUseProgram(0);
@@ -294,16 +316,18 @@ protected:
         return pixels;
     }
 
-    // The unit cases: pixel i of one row holds case i.
-    static const std::vector<float> &units() {
-        static std::vector<float> pixels = draw(1, {34, 1, false}, 0.0f, 34.0f);
-        return pixels;
+    // The unit cases on a test score: pixel i of one row holds case i.
+    static const std::vector<float> &units(int group) {
+        static std::vector<std::vector<float>> pixels(static_cast<size_t>(testScoreCount()));
+        if (pixels[size_t(group)].empty())
+            pixels[size_t(group)] = draw(1, {34, 1, false}, 0.0f, 34.0f, scores[size_t(group)]);
+        return pixels[size_t(group)];
     }
-    static const float *unit(int i) { return &units()[size_t(i) * 4]; }
+    static const float *unit(int i, int group = 0) { return &units(group)[size_t(i) * 4]; }
 };
 
 GLuint MusicTest::program = 0;
-GLuint MusicTest::score = 0;
+std::vector<GLuint> MusicTest::scores;
 GLuint MusicTest::realScore = 0;
 std::string MusicTest::log;
 
@@ -511,15 +535,19 @@ TEST_F(MusicTest, IntegerPowersHoldForNegativeAndInfiniteBasesAndASaturatedTapOf
 
 TEST_F(MusicTest, NotesOutsideTheirGatesAddExactlyZeroAndSoundingRecipesStayFinite) {
     // Beat 5: every recipe's note is evaluated 11 beats before its module starts, where
-    // some envelopes overflow, and the early sine has ended.
-    EXPECT_EQ(unit(27)[0], 0.0f);
-    EXPECT_EQ(unit(27)[1], 0.0f);
-    EXPECT_EQ(unit(27)[2], 0.0f);
-    for (int pixel = 28; pixel < 31; pixel++) {
-        EXPECT_EQ(unit(pixel)[2], 0.0f) << pixel;
-        EXPECT_NE(unit(pixel)[0], 0.0f) << pixel;
-        EXPECT_LT(std::fabs(unit(pixel)[0]), 1.5f) << pixel;
-        EXPECT_LT(std::fabs(unit(pixel)[1]), 1.5f) << pixel;
+    // some envelopes overflow, and the early sine has ended. Every test score, so every
+    // recipe.
+    for (int group = 0; group < testScoreCount(); group++) {
+        SCOPED_TRACE("test score " + std::to_string(group));
+        EXPECT_EQ(unit(27, group)[0], 0.0f);
+        EXPECT_EQ(unit(27, group)[1], 0.0f);
+        EXPECT_EQ(unit(27, group)[2], 0.0f);
+        for (int pixel = 28; pixel < 31; pixel++) {
+            EXPECT_EQ(unit(pixel, group)[2], 0.0f) << pixel;
+            EXPECT_NE(unit(pixel, group)[0], 0.0f) << pixel;
+            EXPECT_LT(std::fabs(unit(pixel, group)[0]), 1.5f) << pixel;
+            EXPECT_LT(std::fabs(unit(pixel, group)[1]), 1.5f) << pixel;
+        }
     }
 }
 

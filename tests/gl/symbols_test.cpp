@@ -75,6 +75,13 @@ std::vector<Definition> definitionsOf(const std::string &source) {
     return definitions;
 }
 
+// A file that a marker names: from the repository, or, when the build generates it
+// (the music shader's prelude), as the build wrote it.
+std::string splicedFile(const std::string &path) {
+    std::string text = repositoryFile(path);
+    return text.empty() ? readFile(glslFile(path)) : text;
+}
+
 // The source as the build must splice it, worked out here on its own: each marker line
 // "//splice NAME from FILE" replaced by the definition of NAME in FILE, and "//splice FILE"
 // by the whole of FILE without its last line break. A marker that names nothing to splice
@@ -89,10 +96,11 @@ std::string splicedByHand(const std::string &path, std::vector<std::string> &pro
             std::string name, from, file;
             words >> name >> from >> file;
             if (from.empty()) {
-                line = repositoryFile(name);
+                line = splicedFile(name);
+                if (line.empty()) problems.push_back(path + ": " + lines[i]);
                 if (!line.empty() && line.back() == '\n') line.pop_back();
             } else {
-                std::vector<Definition> library = definitionsOf(repositoryFile(file));
+                std::vector<Definition> library = definitionsOf(splicedFile(file));
                 auto found = std::find_if(library.begin(), library.end(),
                                           [&](const Definition &d) { return d.name == name; });
                 if (from != "from" || found == library.end())

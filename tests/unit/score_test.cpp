@@ -27,39 +27,15 @@ namespace {
 const std::string sourceDir = LUMENFALLS_SOURCE_DIR;
 const std::string scorePath = sourceDir + "/data/score.txt";
 
-const int imageWidth = 59;  // texels
+// The image as data/scoreformat.txt lays it out (score_format.h): the tables in storage
+// order from word 0, the rest of the image padding.
+const int imageWidth = ScoreTextureWidth;  // texels
 const int imageWords = imageWidth * imageWidth * 2;
 
-// The tables in storage order, with the first word of each as the shader's readers
-// compute it; the score ends after the last table, the rest of the image is padding.
-// clang-format off
-enum Table {
-    trkSep, trkSyn, trkNorm, trkRel, trkPre, trkSlide, modOn, modOff, modPtn, modTransp,
-    ptnSep, noteOn, noteOff, notePitch, notePan, noteVel, noteSlide, noteAux, drumRel,
-    tableCount
-};
-struct TableLayout {
-    const char *name;
-    int firstWord;
-};
-const TableLayout layout[tableCount] = {
-    {"trk_sep",    0},    {"trk_syn",    14},   {"trk_norm",   27},   {"trk_rel",    40},
-    {"trk_pre",    53},   {"trk_slide",  66},   {"mod_on",     79},   {"mod_off",    216},
-    {"mod_ptn",    353},  {"mod_transp", 490},  {"ptn_sep",    627},  {"note_on",    656},
-    {"note_off",   1535}, {"note_pitch", 2414}, {"note_pan",   3293}, {"note_vel",   4172},
-    {"note_slide", 5051}, {"note_aux",   5930}, {"drum_rel",   6809},
-};
-// clang-format on
-const int scoreWords = 6858;
+using Table = ScoreTable;
+int firstWord(Table table) { return scoreTables[table].firstWord; }
 
-int firstWord(Table table) { return table < tableCount ? layout[table].firstWord : scoreWords; }
-int entries(Table table) { return firstWord(Table(table + 1)) - firstWord(table); }
-
-// The table sizes follow from the offsets; the separators have one entry more.
-const int NTRK = entries(trkSyn), NMOD = entries(modOn), NPTN = entries(ptnSep) - 1;
-const int NNOT = entries(noteOn), NDRM = entries(drumRel);
-
-// The shader's rshort: the word's texel at (column, row) of the 59-wide texture, its
+// The shader's rshort: the word's texel at (column, row) of the imageWidth-wide texture, its
 // R and G channels for an even word, B and A for an odd one, read as normalised bytes.
 float readShort(const unsigned char *image, int word) {
     float off = float(word);
@@ -236,9 +212,10 @@ struct EntryChecker {
         float raw = readShort(image, firstWord(table) + index);
         if (holdsNearestHalf(raw, value)) return;
         if (faults[table]++ < 3)
-            ADD_FAILURE() << layout[table].name << "(" << index << ") reads " << decodeWord(raw)
-                          << ", but " << (line ? "line " + std::to_string(line) : "the score")
-                          << " gives " << value;
+            ADD_FAILURE() << scoreTables[table].reader << "(" << index << ") reads "
+                          << decodeWord(raw) << ", but "
+                          << (line ? "line " + std::to_string(line) : "the score") << " gives "
+                          << value;
     }
 };
 
@@ -253,17 +230,17 @@ void expectImageHoldsScore(const unsigned char *image, const ScoreSource &score)
     for (int t = 0; t < NTRK; t++) {
         ASSERT_TRUE(score.tracks.count(t)) << "the score has no track " << t;
         const SourceTrack &track = score.tracks.at(t);
-        check.expect(trkSyn, t, track.instrument, track.line);
-        check.expect(trkNorm, t, track.gain, track.line);
-        check.expect(trkRel, t, track.release, track.line);
-        check.expect(trkPre, t, track.preroll, track.line);
-        check.expect(trkSlide, t, track.glide, track.line);
+        check.expect(TableTrkSyn, t, track.instrument, track.line);
+        check.expect(TableTrkNorm, t, track.gain, track.line);
+        check.expect(TableTrkRel, t, track.release, track.line);
+        check.expect(TableTrkPre, t, track.preroll, track.line);
+        check.expect(TableTrkSlide, t, track.glide, track.line);
     }
     // A track's modules are the rows of that track, which the score lists track by track.
     for (int t = 0; t <= NTRK; t++) {
         int before = 0;
         for (const SourceModule &module : score.modules) before += module.track < t;
-        check.expect(trkSep, t, before, 0);
+        check.expect(TableTrkSep, t, before, 0);
     }
     for (int m = 0; m < NMOD; m++) {
         const SourceModule &module = score.modules[m];
@@ -271,36 +248,36 @@ void expectImageHoldsScore(const unsigned char *image, const ScoreSource &score)
             EXPECT_LE(score.modules[m - 1].track, module.track)
                 << "line " << module.line << ": the modules are not in track order";
         }
-        check.expect(modOn, m, module.on, module.line);
-        check.expect(modOff, m, module.off, module.line);
-        check.expect(modPtn, m, module.pattern, module.line);
-        check.expect(modTransp, m, module.transposition, module.line);
+        check.expect(TableModOn, m, module.on, module.line);
+        check.expect(TableModOff, m, module.off, module.line);
+        check.expect(TableModPtn, m, module.pattern, module.line);
+        check.expect(TableModTransp, m, module.transposition, module.line);
     }
 
     int n = 0;
     for (int p = 0; p < NPTN; p++) {
         ASSERT_TRUE(score.patterns.count(p)) << "the score has no pattern " << p;
-        check.expect(ptnSep, p, n, 0);
+        check.expect(TablePtnSep, p, n, 0);
         for (const SourceNote &note : score.patterns.at(p)) {
             ASSERT_LT(n, NNOT) << "line " << note.line << ": more notes than the image holds";
-            check.expect(noteOn, n, note.on, note.line);
-            check.expect(noteOff, n, note.off, note.line);
-            check.expect(notePitch, n, note.pitch, note.line);
-            check.expect(notePan, n, 0, note.line);
-            check.expect(noteVel, n, note.velocity, note.line);
-            check.expect(noteSlide, n, note.slide, note.line);
-            check.expect(noteAux, n, 0, note.line);
+            check.expect(TableNoteOn, n, note.on, note.line);
+            check.expect(TableNoteOff, n, note.off, note.line);
+            check.expect(TableNotePitch, n, note.pitch, note.line);
+            check.expect(TableNotePan, n, 0, note.line);
+            check.expect(TableNoteVel, n, note.velocity, note.line);
+            check.expect(TableNoteSlide, n, note.slide, note.line);
+            check.expect(TableNoteAux, n, 0, note.line);
             n++;
         }
     }
-    check.expect(ptnSep, NPTN, n, 0);
+    check.expect(TablePtnSep, NPTN, n, 0);
     EXPECT_EQ(n, NNOT);
 
     for (int d = 0; d < NDRM; d++) {
         ASSERT_TRUE(score.drums.count(d)) << "the score has no release for drum " << d;
-        check.expect(drumRel, d, score.drums.at(d).release, score.drums.at(d).line);
+        check.expect(TableDrumRel, d, score.drums.at(d).release, score.drums.at(d).line);
     }
-    for (int word = scoreWords; word < imageWords; word++)
+    for (int word = ScoreWords; word < imageWords; word++)
         ASSERT_EQ(readShort(image, word), 0.0f) << "padding word " << word;
 }
 
@@ -310,48 +287,64 @@ TEST(ScoreImage, HoldsEveryValueOfTheScoreWhereTheShaderReadsIt) {
     expectImageHoldsScore(sequenceImage, parseScore(text));
 }
 
+// The layout that the packer, the shader's readers and these tests share: the tables
+// follow one another from word 0 and fill ScoreWords words, and the image is the smallest
+// square of texels, two words each, that holds them.
+TEST(ScoreImage, LaysItsTablesOutOneAfterAnotherInTheSmallestSquareThatHoldsThem) {
+    int word = 0;
+    for (const ScoreTableLayout &table : scoreTables) {
+        EXPECT_EQ(table.firstWord, word) << table.reader;
+        word += table.entries;
+    }
+    EXPECT_EQ(word, ScoreWords);
+    EXPECT_GE(imageWords, ScoreWords);
+    EXPECT_LT(2 * (imageWidth - 1) * (imageWidth - 1), ScoreWords);
+    EXPECT_EQ(sizeof sequenceImage, size_t(imageWords) * 2);
+}
+
 // A separator table: from 0 up to the size of the table it divides, every group
 // holding at least one entry.
 void expectSeparators(const unsigned char *image, Table table, int groups, int total) {
-    ASSERT_EQ(readInt(image, table, 0), 0) << layout[table].name;
-    ASSERT_EQ(readInt(image, table, groups), total) << layout[table].name;
+    ASSERT_EQ(readInt(image, table, 0), 0) << scoreTables[table].reader;
+    ASSERT_EQ(readInt(image, table, groups), total) << scoreTables[table].reader;
     for (int i = 0; i < groups; i++)
         ASSERT_LT(readInt(image, table, i), readInt(image, table, i + 1))
-            << layout[table].name << ": group " << i << " is empty";
+            << scoreTables[table].reader << ": group " << i << " is empty";
 }
 
 // What the module and note searches count on, whatever the notes are.
 TEST(ScoreImage, KeepsTheOrderTheShaderSearchesCountOn) {
     const unsigned char *image = sequenceImage;
-    const int drumInstrument = 121;
-    ASSERT_NO_FATAL_FAILURE(expectSeparators(image, trkSep, NTRK, NMOD));
-    ASSERT_NO_FATAL_FAILURE(expectSeparators(image, ptnSep, NPTN, NNOT));
+    ASSERT_NO_FATAL_FAILURE(expectSeparators(image, TableTrkSep, NTRK, NMOD));
+    ASSERT_NO_FATAL_FAILURE(expectSeparators(image, TablePtnSep, NPTN, NNOT));
     for (int p = 0; p < NPTN; p++) {
-        int first = readInt(image, ptnSep, p), end = readInt(image, ptnSep, p + 1);
+        int first = readInt(image, TablePtnSep, p), end = readInt(image, TablePtnSep, p + 1);
         for (int n = first; n < end; n++) {
-            EXPECT_GE(readFloat(image, noteOn, n), 0.0f) << "note " << n;
-            EXPECT_LT(readFloat(image, noteOn, n), readFloat(image, noteOff, n)) << "note " << n;
+            EXPECT_GE(readFloat(image, TableNoteOn, n), 0.0f) << "note " << n;
+            EXPECT_LT(readFloat(image, TableNoteOn, n), readFloat(image, TableNoteOff, n))
+                << "note " << n;
             if (n > first) {
-                EXPECT_LE(readFloat(image, noteOn, n - 1), readFloat(image, noteOn, n))
+                EXPECT_LE(readFloat(image, TableNoteOn, n - 1), readFloat(image, TableNoteOn, n))
                     << "note " << n;
             }
         }
     }
     for (int t = 0; t < NTRK; t++) {
-        int first = readInt(image, trkSep, t), end = readInt(image, trkSep, t + 1);
-        bool drums = readInt(image, trkSyn, t) == drumInstrument;
+        int first = readInt(image, TableTrkSep, t), end = readInt(image, TableTrkSep, t + 1);
+        bool drums = readInt(image, TableTrkSyn, t) == DRUM_TRACK;
         for (int m = first; m < end; m++) {
-            EXPECT_LT(readFloat(image, modOn, m), readFloat(image, modOff, m)) << "module " << m;
+            EXPECT_LT(readFloat(image, TableModOn, m), readFloat(image, TableModOff, m))
+                << "module " << m;
             if (m > first) {
-                EXPECT_LE(readFloat(image, modOn, m - 1), readFloat(image, modOn, m))
+                EXPECT_LE(readFloat(image, TableModOn, m - 1), readFloat(image, TableModOn, m))
                     << "module " << m;
             }
-            int p = readInt(image, modPtn, m);
+            int p = readInt(image, TableModPtn, m);
             ASSERT_TRUE(p >= 0 && p < NPTN) << "module " << m << " plays pattern " << p;
             // A drum track reads its pitches as drum numbers, which need a release entry.
-            for (int n = readInt(image, ptnSep, p); drums && n < readInt(image, ptnSep, p + 1);
-                 n++) {
-                float drum = readFloat(image, notePitch, n);
+            for (int n = readInt(image, TablePtnSep, p);
+                 drums && n < readInt(image, TablePtnSep, p + 1); n++) {
+                float drum = readFloat(image, TableNotePitch, n);
                 EXPECT_TRUE(drum == std::trunc(drum) && drum >= 0 && drum < NDRM)
                     << "note " << n << " of drum track " << t << " plays drum " << drum;
             }
@@ -446,7 +439,7 @@ std::string editedScore(const Edit &edit, int &line) {
 // The entries of a table that come from a line of the score: its notes, or its drum.
 std::set<int> wordsOfLine(const ScoreSource &score, Table table, int line) {
     std::set<int> words;
-    if (table == drumRel) {
+    if (table == TableDrumRel) {
         for (const auto &drum : score.drums)
             if (drum.second.line == line) words.insert(firstWord(table) + drum.first);
         return words;
@@ -468,14 +461,14 @@ TEST(ScorePacker, PacksAComposersChangeIntoTheChangedWordsAlone) {
     };
     // clang-format off
     const Case cases[] = {
-        {"another pitch",                       {"pattern 3",  -1, 4, "Gb6"},       notePitch},
-        {"another velocity",                    {"pattern 14",  0, 2, "0.61"},      noteVel},
-        {"a glide outside the intro bass",      {"pattern 9",   2, 3, "-7"},        noteSlide},
-        {"a shorter note",                      {"pattern 16",  1, 1, "0:1"},       noteOff},
+        {"another pitch",                       {"pattern 3",  -1, 4, "Gb6"},       TableNotePitch},
+        {"another velocity",                    {"pattern 14",  0, 2, "0.61"},      TableNoteVel},
+        {"a glide outside the intro bass",      {"pattern 9",   2, 3, "-7"},        TableNoteSlide},
+        {"a shorter note",                      {"pattern 16",  1, 1, "0:1"},       TableNoteOff},
         {"an unplayed drum's release as small as a half float goes",
-                                                {"drums",       3, 1, "0.0000001"}, drumRel},
-        {"the highest velocity below 2",        {"pattern 15",  0, 2, "1.999"},     noteVel},
-        {"the lowest note, E0 (20.6 Hz)",       {"pattern 6",   0, 4, "E0"},        notePitch},
+                                                {"drums",       3, 1, "0.0000001"}, TableDrumRel},
+        {"the highest velocity below 2",        {"pattern 15",  0, 2, "1.999"},     TableNoteVel},
+        {"the lowest note, E0 (20.6 Hz)",       {"pattern 6",   0, 4, "E0"},        TableNotePitch},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -555,9 +548,10 @@ TEST(ScorePacker, StopsAtTheLineThatBreaksWhatTheSongMustKeep) {
     }
 }
 
-// The music shader keeps at most 80 sounding notes at once. Every note of the intro's
-// pads lengthened to the end of its bar 15, on both tracks that play them: far more
-// than 80 sound together there, and the packer names a module that plays the pattern.
+// The music shader keeps at most NSLOT (80) sounding notes at once. Every note of the
+// intro's pads lengthened to the end of its bar 15, on both tracks that play them: far
+// more than that sound together there, and the packer names a module that plays the
+// pattern.
 TEST(ScorePacker, RefusesMoreNotesSoundingAtOnceThanTheShaderKeeps) {
     std::vector<std::string> lines = splitLines(readFile(scorePath));
     bool inside = false;
@@ -576,11 +570,11 @@ TEST(ScorePacker, RefusesMoreNotesSoundingAtOnceThanTheShaderKeeps) {
         for (const std::string &field : f) line += "  " + field;
         lengthened++;
     }
-    ASSERT_GT(lengthened, 80);
+    ASSERT_GT(lengthened, NSLOT);
 
     PackResult packed = runPacker(joinLines(lines));
     EXPECT_EQ(packed.exitCode, 1);
-    // "packscore: INPUT: line L: N notes sound at beat B; the music shader keeps at most 80"
+    // "packscore: INPUT: line L: N notes sound at beat B; the music shader keeps at most NSLOT"
     int line = 0, sounding = 0;
     double beat = 0;
     std::string where = "packscore: " + packed.input + ": ";
@@ -589,9 +583,9 @@ TEST(ScorePacker, RefusesMoreNotesSoundingAtOnceThanTheShaderKeeps) {
                           "line %d: %d notes sound at beat %lf", &line, &sounding, &beat),
               3)
         << packed.messages;
-    EXPECT_GT(sounding, 80);
-    EXPECT_NE(packed.messages.find("; the music shader keeps at most 80\n"), std::string::npos)
-        << packed.messages;
+    EXPECT_GT(sounding, NSLOT);
+    std::string limit = "; the music shader keeps at most " + std::to_string(NSLOT) + "\n";
+    EXPECT_NE(packed.messages.find(limit), std::string::npos) << packed.messages;
     // The pads play pattern 1 from beat 16 to 32; the line named is the module whose note
     // made one too many.
     EXPECT_GE(beat, 16.0);

@@ -94,6 +94,15 @@ TEST_F(SpliceTree, RefusesAMarkerThatCannotBeSpliced) {
     };
     for (const auto &c : cases) EXPECT_EQ(splice(c.source), "error: " + c.error) << c.source;
     std::string spliced, error;
+    // A generated file is looked for in a second folder, and named there when missing.
+    mkdir((folder + "/gen").c_str(), 0777);
+    write("gen/prelude.frag", "const int N = 3;\n");
+    write("s.frag", "//splice prelude.frag\n//splice lib/whole.frag\n");
+    ASSERT_TRUE(spliceGlsl(folder, "s.frag", spliced, error, nullptr, folder + "/gen")) << error;
+    EXPECT_EQ(spliced, "const int N = 3;\nconst float K = 1.;\n");
+    write("s.frag", "//splice none.frag\n");
+    EXPECT_FALSE(spliceGlsl(folder, "s.frag", spliced, error, nullptr, folder + "/gen"));
+    EXPECT_EQ(error, where + "no file " + folder + "/none.frag nor " + folder + "/gen/none.frag");
     EXPECT_FALSE(spliceGlsl(folder, "missing.frag", spliced, error));
     EXPECT_EQ(error, folder + "/missing.frag: cannot be read");
 }
