@@ -4,7 +4,6 @@
 enum {
     SampleRate = 44100,     // sample frames per second of the song
     ChannelCount = 2,       // interleaved stereo
-    SceneCount = 10,        // scene intervals of the timeline, entries of the Scene box
     FontTextureWidth = 26,  // texels per side of the font texture
 };
 

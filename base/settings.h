@@ -59,7 +59,7 @@ struct DemoSettings {
     // block that it determines; both are written by setSfxTextureSize.
     float sfxTextureSize = (float)defaultChoice(sfxSizeChoices);
     int sfxBlockSize = sfxBlockFrames(sfxTextureSize);
-    int startScene = 0;  // index into the scene table, 0..9
+    int startScene = 0;  // index into the scene table, 0 to SceneCount - 1 (timeline/scenes.h)
 };
 
 // Written by the settings window's rules (and by the offline program from its options).

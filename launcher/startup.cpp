@@ -22,8 +22,15 @@
 static double songFirstFrame = 0.0;
 static double songEndFrame = DemoLength * SampleRate;
 
-// The float nearest to 1/235: each of the 36 compiles and 11 links moves the bar by it.
-static const float oneIn235 = 1.0f / 235.0f;
+// The compiles and links fill a fifth of the bar together, in equal steps: each moves it
+// by the float nearest to 1 / (5 × their count).
+constexpr int compileLinkUnits = SymbolCount + ProgramCount;
+constexpr float compileLinkStep = 1.0f / (float)(5 * compileLinkUnits);
+// Today 36 compiles and 11 links, each the float nearest to 1/235, as every loading screen
+// and log was made with; pinned so that they change only on purpose, with the tests that
+// count them.
+static_assert(compileLinkUnits == 47, "the loading compiles and links in 47 steps");
+static_assert(compileLinkStep == 1.0f / 235.0f, "each compile and link moves the bar by 1/235");
 // The font and the music renderer's set-up each fill a fortieth of the bar, the song's
 // blocks half of it together.
 static const double fortieth = 0.025;
@@ -60,17 +67,17 @@ static void renderSongBlock(int block) {
 
 // clang-format off
 const StartupStep startupSteps[StartupStepCount] = {
-    // id               bar step  bar share  frame
-    {StepLoadingScreen, 0.0f,     0.0,       false},
-    {StepRenderTargets, 0.0f,     0.0,       true},   // the first frame, at 0
-    {StepCompile,       oneIn235, 0.0,       true},
-    {StepLink,          oneIn235, 0.0,       true},
-    {StepFont,          0.0f,     fortieth,  false},  // the warm-up draws the frame
-    {StepWarmUp,        0.0f,     0.0,       true},
-    {StepMusicSetUp,    0.0f,     fortieth,  true},
-    {StepSong,          0.0f,     songShare, true},
-    {StepAudio,         0.0f,     0.0,       false},
-    {StepMidi,          0.0f,     0.0,       false},
+    // id               bar step         bar share  frame
+    {StepLoadingScreen, 0.0f,            0.0,       false},
+    {StepRenderTargets, 0.0f,            0.0,       true},   // the first frame, at 0
+    {StepCompile,       compileLinkStep, 0.0,       true},
+    {StepLink,          compileLinkStep, 0.0,       true},
+    {StepFont,          0.0f,            fortieth,  false},  // the warm-up draws the frame
+    {StepWarmUp,        0.0f,            0.0,       true},
+    {StepMusicSetUp,    0.0f,            fortieth,  true},
+    {StepSong,          0.0f,            songShare, true},
+    {StepAudio,         0.0f,            0.0,       false},
+    {StepMidi,          0.0f,            0.0,       false},
 };
 // clang-format on
 

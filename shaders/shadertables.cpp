@@ -1,4 +1,4 @@
-// The 36 shader symbols and the 11 programs. A library symbol that several programs
+// The shader symbols and the programs. A library symbol that several programs
 // list is compiled once and its one shader object attached to each of them; calls
 // between symbols are resolved by the GL linker.
 #include "shaders/shadertables.h"
@@ -27,53 +27,22 @@ int findSymbol(const char *name) {
     return -1;
 }
 
+// Each program's symbols and uniform bindings, named after its id, then its row of the
+// table: all three from the same row of the list, so a row cannot drift from its id.
+#define PROGRAM(id, uniforms, ...) static const uint16_t id##Symbols[] = {__VA_ARGS__};
+#include "shaders/scenelist.def"
+
+#define LUMENFALLS_UNIFORM_BINDING(position, glsl) {0, #glsl},
+#define PROGRAM(id, uniforms, ...) \
+    static UniformBinding id##Uniforms[] = {uniforms(LUMENFALLS_UNIFORM_BINDING)};
+#include "shaders/scenelist.def"
+#undef LUMENFALLS_UNIFORM_BINDING
+
 // clang-format off
-static const uint16_t loadingScreenSymbols[] = {SymbolLoadingscreen};
-static const uint16_t emblemSceneSymbols[]   = {SymbolEmblem, SymbolScale, SymbolDbox3, SymbolRot3, SymbolStroke,
-                                                SymbolAdd, SymbolDboxemblem, SymbolNormal};
-static const uint16_t postPass2Symbols[]     = {SymbolPost2, SymbolScale, SymbolRand, SymbolLfnoise, SymbolRshort,
-                                                SymbolRfloat, SymbolDbox, SymbolDcircle, SymbolDlinesegment,
-                                                SymbolDrhomboid, SymbolDcirclesegment, SymbolStroke, SymbolDglyph,
-                                                SymbolDstring, SymbolDfloat, SymbolSmoothmin, SymbolDint, SymbolDtime,
-                                                SymbolAddwindow, SymbolDvoronoi};
-static const uint16_t postPass1Symbols[]     = {SymbolPost1};
-static const uint16_t finalPassSymbols[]     = {SymbolFinal, SymbolRand, SymbolLfnoise, SymbolRshort, SymbolRfloat,
-                                                SymbolDbox, SymbolDcircle, SymbolDlinesegment, SymbolDrhomboid,
-                                                SymbolDcirclesegment, SymbolStroke, SymbolDglyph, SymbolDstring,
-                                                SymbolDfloat, SymbolSmoothmin, SymbolDint, SymbolDtime, SymbolAddwindow,
-                                                SymbolAddprogressbar};
-static const uint16_t forestMountainsSymbols[] = {SymbolForestmountains};
-static const uint16_t forestInsideSymbols[]    = {SymbolForestinside};
-static const uint16_t branchSymbols[]          = {SymbolBranch};
-static const uint16_t mountainsSymbols[]       = {SymbolMountains};
-static const uint16_t flowersSymbols[]         = {SymbolFlowers};
-static const uint16_t greetingsSymbols[]       = {SymbolGreetings};
-
-#define U(position, glsl) {0, #glsl},
-static UniformBinding loadingScreenUniforms[] = {LUMENFALLS_LOADING_SCREEN_UNIFORMS(U)};
-static UniformBinding emblemSceneUniforms[]   = {LUMENFALLS_EMBLEM_SCENE_UNIFORMS(U)};
-static UniformBinding postPass2Uniforms[]     = {LUMENFALLS_POST_PASS2_UNIFORMS(U)};
-static UniformBinding postPass1Uniforms[]     = {LUMENFALLS_POST_PASS1_UNIFORMS(U)};
-static UniformBinding finalPassUniforms[]     = {LUMENFALLS_FINAL_PASS_UNIFORMS(U)};
-static UniformBinding sceneUniforms[6][10]    = {{LUMENFALLS_SCENE_UNIFORMS(U)}, {LUMENFALLS_SCENE_UNIFORMS(U)},
-                                                 {LUMENFALLS_SCENE_UNIFORMS(U)}, {LUMENFALLS_SCENE_UNIFORMS(U)},
-                                                 {LUMENFALLS_SCENE_UNIFORMS(U)}, {LUMENFALLS_SCENE_UNIFORMS(U)}};
-#undef U
-
-#define P(symbols, uniforms) \
-    {0, sizeof symbols / sizeof symbols[0], sizeof uniforms / sizeof uniforms[0], symbols, uniforms, 0, 0, nullptr}
-ShaderProgram programTable[ProgramCount] = {
-    P(loadingScreenSymbols, loadingScreenUniforms),  // LoadingScreenProgram
-    P(emblemSceneSymbols, emblemSceneUniforms),      // EmblemSceneProgram
-    P(postPass2Symbols, postPass2Uniforms),          // PostPass2Program: with the text overlay
-    P(postPass1Symbols, postPass1Uniforms),          // PostPass1Program
-    P(finalPassSymbols, finalPassUniforms),          // FinalPassProgram: with the debug display
-    P(forestMountainsSymbols, sceneUniforms[0]),     // ForestMountainsProgram
-    P(forestInsideSymbols, sceneUniforms[1]),        // ForestInsideProgram
-    P(branchSymbols, sceneUniforms[2]),              // BranchProgram
-    P(mountainsSymbols, sceneUniforms[3]),           // MountainsProgram
-    P(flowersSymbols, sceneUniforms[4]),             // FlowersProgram
-    P(greetingsSymbols, sceneUniforms[5]),           // GreetingsProgram
-};
-#undef P
+#define PROGRAM(id, uniforms, ...)                                                                \
+    {0, sizeof id##Symbols / sizeof id##Symbols[0], sizeof id##Uniforms / sizeof id##Uniforms[0], \
+     id##Symbols, id##Uniforms, 0, 0, nullptr},
 // clang-format on
+ShaderProgram programTable[ProgramCount] = {
+#include "shaders/scenelist.def"
+};

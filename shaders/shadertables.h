@@ -1,7 +1,8 @@
 // The shader symbols (separately compiled GLSL sources) and the programs linked
 // from them: constant tables whose GL handles, statuses, logs and uniform
 // locations are filled in at run time. The symbols' ids, sources and paths are
-// generated from glsl/symbols.txt (glsl_sources.h).
+// generated from glsl/symbols.txt (glsl_sources.h); the programs' ids, symbols and
+// uniform lists come from their rows in shaders/scenelist.def.
 #pragma once
 
 #include <cstdint>
@@ -33,24 +34,16 @@ struct ShaderProgram {
     char *log;                 // the info log after a failed link, else null
 };
 
-// Programs by role, in the order loading links them.
+// Programs by role, in the order loading links them (shaders/scenelist.def).
 enum ShaderProgramId {
-    LoadingScreenProgram,
-    EmblemSceneProgram,  // linked, but not drawn by the timeline
-    PostPass2Program,
-    PostPass1Program,
-    FinalPassProgram,
-    ForestMountainsProgram,
-    ForestInsideProgram,
-    BranchProgram,
-    MountainsProgram,
-    FlowersProgram,
-    GreetingsProgram,
+#define PROGRAM(id, uniforms, ...) id,
+#include "shaders/scenelist.def"
     ProgramCount
 };
 
 // Each program's uniforms in lookup order: X(position name, GLSL name). The passes
-// upload by position name, so the order is written once, here.
+// upload by position name, so the order is written once, here; each program's row in
+// shaders/scenelist.def names its list.
 // clang-format off
 #define LUMENFALLS_LOADING_SCREEN_UNIFORMS(X) \
     X(LoadingResolution, iResolution) X(LoadingProgress, iProgress)

@@ -7,6 +7,9 @@
 # Usage: arguments.sh PATH/TO/lumenfalls-capture
 source "$(dirname "$0")/lib.sh"
 
+# The first symbol number past the last: glsl/symbols.txt lists one symbol a line.
+symbolCount=$(grep -c '^[^#]' "$(dirname "$0")/../../glsl/symbols.txt")
+
 # expected code | a text the message must hold | the arguments, separated by ';'
 cases=(
   "2|unknown option --bogus|--out;$WORK/a.mkv;--bogus"
@@ -55,7 +58,7 @@ cases=(
   "2|--loading and --shader draw one picture|--png;$WORK/a.png;--png;$WORK/b.png;--loading;0.5"
   "2|--loading does not take \"half\"|--png;$WORK/a.png;--loading;half"
   "2|--with does not take \"nosuch\": give a symbol's name|--png;$WORK/a.png;--shader;$WORK/a.frag;--with;nosuch"
-  "2|--with does not take \"36\"|--png;$WORK/a.png;--shader;$WORK/a.frag;--with;36"
+  "2|--with does not take \"$symbolCount\"|--png;$WORK/a.png;--shader;$WORK/a.frag;--with;$symbolCount"
   "2|--with and --font belong to --shader|--png;$WORK/a.png;--loading;0.5;--font"
   "2|--draws belongs to --loading and --shader|--png;$WORK/a.png;--frame;1;--draws;2"
   "2|--draws does not take \"0\"|--png;$WORK/a.png;--loading;0.5;--draws;0"

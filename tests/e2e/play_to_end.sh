@@ -25,12 +25,16 @@ RSS_TOLERANCE_KB=512
   e2e_fail "lumenfalls-capture could not render the song: $(tail -n 5 "$E2E_WORK/capture.log")"
 e2e_say "rendered the song: $(tail -n 1 "$E2E_WORK/capture.log")"
 
+# Scene "Branch II", the last but one: its index in the program's scene table is the
+# notches of the wheel down from the first, and its start is where the played sound
+# begins. Its 25 s leave time for the keys while playing.
+IFS=$'\t' read -r scene scene_start _ < <("$CAPTURE" --list-scenes | awk -F'\t' '$4 == "Branch II"')
+[ -n "${scene:-}" ] || e2e_fail "lumenfalls-capture --list-scenes names no scene \"Branch II\""
+
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_WORK/played.raw"
 e2e_start_program
 e2e_wait_window "$SETTINGS_TITLE"
-# Scene "Branch II", the last but one of the ten: eight notches of the wheel down. Its
-# 25 s leave time for the keys while playing.
-e2e_scroll "$E2E_WINDOW" "$SCENE_ARROW_X" "$SCENE_ARROW_Y" down 8
+e2e_scroll "$E2E_WINDOW" "$SCENE_ARROW_X" "$SCENE_ARROW_Y" down "$scene"
 e2e_ping "$E2E_WINDOW" 1
 # "Offend!" lies below the small screen; Enter presses it.
 e2e_focus "$E2E_WINDOW"
@@ -120,11 +124,12 @@ e2e_wait_exit 0
 
 # The played stream is the song from the scene's first frame, interrupted by silence
 # where it was paused, each time going on where it stopped.
-python3 - "$E2E_WORK/song.wav" "$SDL_DISKAUDIOFILE" <<'PYTHON' || e2e_fail "the played sound is not the song from the scene's start to the end"
+python3 - "$E2E_WORK/song.wav" "$SDL_DISKAUDIOFILE" "$scene_start" <<'PYTHON' || e2e_fail "the played sound is not the song from the scene's start to the end"
 import sys
 song = open(sys.argv[1], "rb").read()[44:]
 played = open(sys.argv[2], "rb").read()
-first = int(44100 * 162.8699951171875) * 4  # byte offset of the scene's first frame
+start = float(sys.argv[3])  # seconds, as the scene table holds it
+first = int(44100 * start) * 4  # byte offset of the scene's first frame
 expected = song[first:]
 # SDL hands the device one buffer of 1024 frames at a time: the next stretch of the
 # song, or silence while paused (also before the first write). A silent buffer may be
@@ -152,11 +157,11 @@ if paused < 12.0:
 # The demo ends when its clock passes 188 s: the song is heard up to there, less at
 # most a second of buffering, and the process ends within a frame or two after it. Had
 # the clock run on while paused, the song would stop at least twelve seconds short.
-end = int(44100 * (188.0 - 162.8699951171875)) * 4
+end = int(44100 * (188.0 - start)) * 4
 if heard < end - 176400:
     sys.exit("the demo ended %.2f s before the end of the song" % ((end - heard) / 176400.0))
 if heard > end + 5 * 176400:
     sys.exit("the demo went on %.2f s past its end" % ((heard - end) / 176400.0))
-print("played the song from 162.87 s up to %.2f s, with %.2f s of silence where it was paused" % (162.87 + heard / 176400.0, paused))
+print("played the song from %.2f s up to %.2f s, with %.2f s of silence where it was paused" % (start, start + heard / 176400.0, paused))
 PYTHON
 e2e_say "passed"

@@ -244,23 +244,36 @@ TEST_P(ProgramTest, OpensWithItsCommentAndVersionAndLinksInTheDriverAndTheRefere
     EXPECT_EQ(reference.output.find("WARNING"), std::string::npos) << reference.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, ProgramTest,
-    ::testing::Values(
-        ProgramCase{"LoadingScreen", LoadingScreenProgram,
-                    "// Loading screen, linked alone: ", "#version 150", true},
-        ProgramCase{"EmblemScene", EmblemSceneProgram, "// emblem: ", "#version 130", false},
-        ProgramCase{"PostPass2", PostPass2Program, "// post2: ", "#version 130", false},
-        ProgramCase{"PostPass1", PostPass1Program, "// post1: ", "#version 130", true},
-        ProgramCase{"FinalPass", FinalPassProgram, "// final: ", "#version 130", false},
-        ProgramCase{"ForestMountains", ForestMountainsProgram,
-                    "// forestmountains: ", "#version 130", true},
-        ProgramCase{"ForestInside", ForestInsideProgram, "// forestinside: ", "#version 130", true},
-        ProgramCase{"Branch", BranchProgram, "// branch: ", "#version 130", true},
-        ProgramCase{"Mountains", MountainsProgram, "// mountains: ", "#version 130", true},
-        ProgramCase{"Flowers", FlowersProgram, "// flowers: ", "#version 130", true},
-        ProgramCase{"Greetings", GreetingsProgram, "// greetings: ", "#version 130", true},
-        ProgramCase{"Music", -1, "// Music shader: ", "#version 130", true}),
-    [](const ::testing::TestParamInfo<ProgramCase> &param) { return param.param.name; });
+// Every program of the table and the music shader.
+const ProgramCase programCases[] = {
+    ProgramCase{"LoadingScreen", LoadingScreenProgram,
+                "// Loading screen, linked alone: ", "#version 150", true},
+    ProgramCase{"EmblemScene", EmblemSceneProgram, "// emblem: ", "#version 130", false},
+    ProgramCase{"PostPass2", PostPass2Program, "// post2: ", "#version 130", false},
+    ProgramCase{"PostPass1", PostPass1Program, "// post1: ", "#version 130", true},
+    ProgramCase{"FinalPass", FinalPassProgram, "// final: ", "#version 130", false},
+    ProgramCase{"ForestMountains", ForestMountainsProgram, "// forestmountains: ", "#version 130",
+                true},
+    ProgramCase{"ForestInside", ForestInsideProgram, "// forestinside: ", "#version 130", true},
+    ProgramCase{"Branch", BranchProgram, "// branch: ", "#version 130", true},
+    ProgramCase{"Mountains", MountainsProgram, "// mountains: ", "#version 130", true},
+    ProgramCase{"Flowers", FlowersProgram, "// flowers: ", "#version 130", true},
+    ProgramCase{"Greetings", GreetingsProgram, "// greetings: ", "#version 130", true},
+    ProgramCase{"Music", -1, "// Music shader: ", "#version 130", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramTest, ::testing::ValuesIn(programCases),
+                         [](const ::testing::TestParamInfo<ProgramCase> &param) {
+                             return param.param.name;
+                         });
+
+// A program added to the table needs its case above, or the reference linker never sees it.
+TEST(ProgramCases, NameEveryProgramOfTheTable) {
+    for (int program = 0; program < ProgramCount; program++) {
+        int cases = 0;
+        for (const ProgramCase &row : programCases) cases += row.program == program;
+        EXPECT_EQ(cases, 1) << "program " << program;
+    }
+}
 
 }  // namespace
