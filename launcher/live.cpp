@@ -26,6 +26,13 @@ std::string liveFailure;
 
 static std::string liveSources[SymbolCount];  // the spliced texts the symbols have
 static std::vector<SourceLine> liveOrigins[SymbolCount];
+// The programs' names for the log, from the scene list.
+static const char *const programNames[] = {
+#define PROGRAM(id, ...) #id,
+#include "shaders/scenelist.def"
+};
+static_assert(sizeof programNames / sizeof programNames[0] == ProgramCount, "a name for each program");
+
 static bool programFailed[ProgramCount];  // its last link in the makers' mode failed
 static int loopScene = -1;                // the scene that loops, -1 for none
 static bool changePending = false;
@@ -171,16 +178,21 @@ static void rebuildChangedSources() {
         std::string log;
         programFailed[program] = !relinkProgram(program, log);
         if (!programFailed[program]) {
-            logPrintf("Live: program %d linked again\n", program);
+            logPrintf("Live: %s linked again\n", programNames[program]);
         } else {
-            logPrintf("Live: program %d does not link:\n%s", program, log.c_str());
-            failure = "program " + std::to_string(program);
+            logPrintf("Live: %s does not link:\n%s", programNames[program], log.c_str());
+            failure = programNames[program];
         }
     }
     liveFailure = failure;
 }
 
 void pollLiveSources() {
+    static bool watching = false;
+    if (!watching) {
+        logPrintf("Live: playing; saved changes under %s/glsl are built again\n", liveTree.c_str());
+        watching = true;
+    }
     auto now = std::chrono::steady_clock::now();
     if (platformFolderChanged()) {
         changePending = true;
