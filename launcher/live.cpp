@@ -217,12 +217,7 @@ int liveKey(PlatformKey key) {
     double now = demoClock.currentTime;
     int scene = sceneInterval(now);
     switch (key) {
-    case KeyPageUp:
-        // Within the first second of a scene, the one before it; else its own start.
-        seekLive(
-            sceneTable[now - sceneTable[scene].startTime < 1.0 && scene > 0 ? scene - 1 : scene]
-                .startTime);
-        return 1;
+    case KeyPageUp: seekLive(sceneTable[scene > 0 ? scene - 1 : 0].startTime); return 1;
     case KeyPageDown:
         if (scene + 1 < SceneCount) seekLive(sceneTable[scene + 1].startTime);
         return 1;
