@@ -4,7 +4,7 @@
 # LUMENFALLS_<NAME>_BACKEND for the targets that build it (cmake/linux.cmake,
 # cmake/win32.cmake, cmake/web.cmake, tests/CMakeLists.txt). A process entry (main.cpp)
 # is not among them, so that tests can link a backend with their own.
-set(LUMENFALLS_SEAM_PARTS audio console display midi process settings)
+set(LUMENFALLS_SEAM_PARTS audio console display midi process settings watch)
 
 # lumenfalls_backend(NAME [FILE ...]): the seam's parts of platform/NAME/ and its own
 # FILEs (names without folder), as LUMENFALLS_<NAME>_BACKEND.

@@ -4,6 +4,7 @@
 
 #include "base/settings.h"
 #include "launcher/displaymodes.h"
+#include "launcher/live.h"
 #include "music/audio.h"
 
 int showDebugInfo = 0;
@@ -28,6 +29,7 @@ void demoWindowProc(const PlatformMessage &message) {
         if (message.key == KeyReturn) showDebugInfo = showDebugInfo == 0 ? 1 : 0;
         if (message.key == KeyEscape) platformExitProcess(0);
         if (message.key == KeySpace) togglePause();
+        liveKey(message.key);
         break;
     case MessageRightButtonDown: platformExitProcess(0);
     case MessageClose: platformExitProcess(0);

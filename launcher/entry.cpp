@@ -5,13 +5,16 @@
 #include "base/log.h"
 #include "launcher/demowindow.h"
 #include "launcher/displaymodes.h"
+#include "launcher/live.h"
 #include "launcher/loading.h"
 #include "launcher/mainloop.h"
 #include "launcher/settingswindow.h"
 #include "platform/platform.h"
 #include "timeline/scenes.h"
 
-int demoEntry(PlatformInstance instance) {
+int demoEntry(PlatformInstance instance, int argumentCount, char **arguments) {
+    int refused = readDemoArguments(argumentCount, arguments);
+    if (refused >= 0) return refused;
     platformOpenConsole();
     if (const char *problem = platformOpenDisplay()) fatalError("%s", problem);
 
@@ -29,6 +32,7 @@ int demoEntry(PlatformInstance instance) {
     if (const char *missing = missingGlFeature()) fatalError("it needs %s", missing);
     platformShowCursor(0);
 
+    if (liveMode) startLiveMode();
     runLoadingSequence();
     applySceneOverride(demoSettings.startScene);
     runMainLoop();

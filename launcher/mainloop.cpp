@@ -5,6 +5,7 @@
 #include "launcher/mainloop.h"
 
 #include "launcher/demowindow.h"
+#include "launcher/live.h"
 #include "music/audio.h"
 #include "platform/platform.h"
 #include "timeline/frame.h"
@@ -12,8 +13,13 @@
 void runMainLoop() {
     while (swapAndPoll()) {
         demoClock.currentTime = readDemoClock();
+        if (liveMode) {
+            pollLiveSources();
+            liveClockTurn();
+        }
         // The end of the demo: a time of exactly the end is still shown.
         if (demoClock.currentTime > demoClock.endTime) platformExitProcess(0);
         renderFrame(demoClock.currentTime, 0, showDebugInfo);
+        if (liveMode) drawLiveMarker();
     }
 }

@@ -1,10 +1,10 @@
 // The seam between the demo and the operating system: everything the demo asks of
 // the system, at the granularity of Win32 and winmm. Each backend, a folder under
 // platform/ listed in cmake/backends.cmake, implements all of it, one file for each part
-// below (audio.cpp, console.cpp, display.cpp, midi.cpp, process.cpp, settings.cpp);
-// shared code never calls SDL, GTK, ALSA, Win32 or the browser itself. Shared code
-// defines the few functions the backends call: the program's entry and the window
-// procedures.
+// below (audio.cpp, console.cpp, display.cpp, midi.cpp, process.cpp, settings.cpp,
+// watch.cpp); shared code never calls SDL, GTK, ALSA, Win32 or the browser itself.
+// Shared code defines the few functions the backends call: the program's entry and the
+// window procedures.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@ typedef void *PlatformInstance;
 
 // The program: start-up, loading and the demo. A backend's process entry (main, WinMain)
 // calls it once and ends the process with the code it returns.
-int demoEntry(PlatformInstance instance);
+// The arguments are the command line's words after the program's name.
+int demoEntry(PlatformInstance instance, int argumentCount, char **arguments);
 
 // Narrows the song that loading renders to the music blocks that overlap from to to
 // (seconds); the rest of it stays silent. For tests on software renderers, where the
@@ -32,7 +33,22 @@ enum PlatformMessageKind {
     MessageRightButtonDown  // the right mouse button went down
 };
 
-enum PlatformKey { KeyOther, KeyReturn, KeyEscape, KeySpace };
+// The keys the demo window acts on; the ones after KeySpace move through time in the
+// makers' mode only.
+enum PlatformKey {
+    KeyOther,
+    KeyReturn,
+    KeyEscape,
+    KeySpace,
+    KeyLeft,
+    KeyRight,
+    KeyPageUp,
+    KeyPageDown,
+    KeyHome,
+    KeyL,
+    KeyComma,
+    KeyPeriod
+};
 
 struct PlatformMessage {
     PlatformMessageKind kind;
@@ -176,3 +192,16 @@ void platformShowError(const char *message);
 
 // Ends the process at once with the exit code; nothing is cleaned up.
 [[noreturn]] void platformExitProcess(int code);
+
+// ---- Source folders (watch.cpp) --------------------------------------------------
+
+// The folder that holds the running program's file, into path (zero-terminated, at
+// most size bytes); 0 when it is not known or does not fit.
+int platformProgramFolder(char *path, int size);
+
+// Starts watching folder and the folders below it for files written, made, renamed or
+// removed; 0 on success. One folder at a time.
+int platformWatchFolder(const char *folder);
+
+// 1 when anything changed in the watched folders since the last call, else 0.
+int platformFolderChanged();

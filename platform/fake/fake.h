@@ -36,6 +36,8 @@ struct FakePlatform {
     const char *glVersion = nullptr;
     const char *glslVersion = nullptr;
     std::vector<std::string> glMissingEntryPoints;
+    std::string programFolder;  // what platformProgramFolder gives; empty: not known
+    int folderChanges = 0;      // platformFolderChanged reports a change while above 0, once each
     // When set, every recorded call is also written there as "[fake: call]" at once. A death
     // test points it at the captured standard output to read its child's calls in order
     // with the log.

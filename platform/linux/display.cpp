@@ -93,6 +93,14 @@ static PlatformKey platformKeyOf(SDL_Keycode key) {
     case SDLK_KP_ENTER: return KeyReturn;
     case SDLK_ESCAPE: return KeyEscape;
     case SDLK_SPACE: return KeySpace;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_PAGEUP: return KeyPageUp;
+    case SDLK_PAGEDOWN: return KeyPageDown;
+    case SDLK_HOME: return KeyHome;
+    case SDLK_l: return KeyL;
+    case SDLK_COMMA: return KeyComma;
+    case SDLK_PERIOD: return KeyPeriod;
     default: return KeyOther;
     }
 }

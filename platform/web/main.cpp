@@ -24,5 +24,5 @@ int main() {
     webMidiListenForStart();
     double from = 0.0, to = 0.0;
     if (webTestSongSpan(&from, &to)) limitSongRender(from, to);
-    platformExitProcess(demoEntry(nullptr));
+    platformExitProcess(demoEntry(nullptr, 0, nullptr));
 }

@@ -43,6 +43,14 @@ static PlatformKey platformKeyOf(WPARAM virtualKey) {
     case VK_RETURN: return KeyReturn;
     case VK_ESCAPE: return KeyEscape;
     case VK_SPACE: return KeySpace;
+    case VK_LEFT: return KeyLeft;
+    case VK_RIGHT: return KeyRight;
+    case VK_PRIOR: return KeyPageUp;
+    case VK_NEXT: return KeyPageDown;
+    case VK_HOME: return KeyHome;
+    case 'L': return KeyL;
+    case VK_OEM_COMMA: return KeyComma;
+    case VK_OEM_PERIOD: return KeyPeriod;
     default: return KeyOther;
     }
 }

@@ -3,8 +3,10 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "platform/platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    platformExitProcess(demoEntry(instance));
+    platformExitProcess(demoEntry(instance, __argc - 1, __argv + 1));
 }

@@ -42,6 +42,8 @@ SCREEN_HEIGHT=${E2E_SCREEN_HEIGHT:-600}
 # server's (660 and 40). A test that holds keys may set a faster one.
 E2E_AUTOREPEAT=${E2E_AUTOREPEAT:-}
 
+# The program's arguments; a test may set them before e2e_start_program.
+E2E_ARGS=()
 E2E_WORK=""
 E2E_XVFB_PID=""
 E2E_APP_PID=""
@@ -230,7 +232,7 @@ e2e_start_program() {
   (
     # X11 for both GTK and SDL whatever the caller's session; no accessibility bus.
     env -u WAYLAND_DISPLAY GDK_BACKEND=x11 SDL_VIDEODRIVER=x11 NO_AT_BRIDGE=1 \
-      "$LUMENFALLS" >"$E2E_LOG" 2>"$E2E_ERR" </dev/null &
+      "$LUMENFALLS" "${E2E_ARGS[@]}" >"$E2E_LOG" 2>"$E2E_ERR" </dev/null &
     echo $! >"$E2E_WORK/run$E2E_RUN.pid"
     exec 2>/dev/null # no "Killed" notice from this shell when the clean-up kills it
     wait $!

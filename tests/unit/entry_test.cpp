@@ -112,7 +112,7 @@ TEST_P(EntryTest, RunsTheStepsInOrderUntilItStops) {
     // The child writes its calls into the log it shares with the parent.
     fakePlatform.trace = stdout;
     testing::internal::CaptureStdout();
-    EXPECT_EXIT(demoEntry(nullptr), ::testing::ExitedWithCode(entry.exitCode), "");
+    EXPECT_EXIT(demoEntry(nullptr, 0, nullptr), ::testing::ExitedWithCode(entry.exitCode), "");
     std::string output = testing::internal::GetCapturedStdout();
     fakePlatform.trace = nullptr;
     EXPECT_EQ(stepsOf(output), entry.steps) << output;

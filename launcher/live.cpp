@@ -1,0 +1,262 @@
+// The makers' mode. The sources are read through the same splicer as the build's, so a
+// symbol's text is byte for byte what the build would embed from the same tree. A change
+// is looked for once a frame; the tree is read again once it has been still for 0.1 s, so
+// that an editor's temporary files and partial writes are not compiled, and a symbol is
+// compiled only when its spliced text differs from the one it has.
+#include "launcher/live.h"
+
+#include <sys/stat.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "base/constants.h"
+#include "base/gl.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "music/audio.h"
+#include "shaders/reload.h"
+#include "shaders/shadertables.h"
+#include "shaders/splice.h"
+#include "timeline/scenes.h"
+
+int liveMode = 0;
+std::string liveTree;
+std::string liveFailure;
+
+static std::string liveSources[SymbolCount];  // the spliced texts the symbols have
+static std::vector<SourceLine> liveOrigins[SymbolCount];
+// The programs' names for the log, from the scene list.
+static const char *const programNames[] = {
+#define PROGRAM(id, ...) #id,
+#include "shaders/scenelist.def"
+};
+static_assert(sizeof programNames / sizeof programNames[0] == ProgramCount, "a name for each program");
+
+static bool programFailed[ProgramCount];  // its last link in the makers' mode failed
+static int loopScene = -1;                // the scene that loops, -1 for none
+static bool changePending = false;
+static std::chrono::steady_clock::time_point lastChange;
+
+int readDemoArguments(int count, char **arguments) {
+    for (int k = 0; k < count; k++) {
+        if (!strcmp(arguments[k], "--live")) {
+            liveMode = 1;
+            if (k + 1 < count && arguments[k + 1][0] != '-') liveTree = arguments[++k];
+        } else {
+            fprintf(
+                stderr,
+                "lumenfalls: unknown argument %s\nusage: lumenfalls [--live [FOLDER]]\n"
+                "  --live [FOLDER]  read the GLSL sources from the source tree FOLDER (else the\n"
+                "                   tree the program was built from) and build them again when\n"
+                "                   saved; keys move through time\n",
+                arguments[k]);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+static bool holdsSymbolList(const std::string &folder) {
+    struct stat status;
+    return stat((folder + "/glsl/symbols.txt").c_str(), &status) == 0;
+}
+
+// The tree, as the header says; "" when none is found.
+static std::string findLiveTree() {
+    if (!liveTree.empty()) return holdsSymbolList(liveTree) ? liveTree : "";
+#ifdef LUMENFALLS_SOURCE_TREE
+    if (holdsSymbolList(LUMENFALLS_SOURCE_TREE)) return LUMENFALLS_SOURCE_TREE;
+#endif
+    char folder[4096];
+    if (!platformProgramFolder(folder, sizeof folder)) return "";
+    std::string here = folder;
+    for (;;) {
+        if (holdsSymbolList(here)) return here;
+        size_t slash = here.find_last_of("/\\");
+        if (slash == std::string::npos || slash == 0) return "";
+        here.resize(slash);
+    }
+}
+
+// "0:12(5): error" (Mesa), "0(12) : error" and "ERROR: 0:12:" (other drivers): the
+// source's line number, at line[*at]; 0 when the line names none.
+static int compilerLineNumber(const std::string &line, size_t *at, size_t *end) {
+    size_t p = 0;
+    for (const char *prefix : {"ERROR: ", "WARNING: "})
+        if (!line.compare(0, strlen(prefix), prefix)) p = strlen(prefix);
+    size_t digits = p;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') digits++;
+    if (digits == p || digits >= line.size() || (line[digits] != ':' && line[digits] != '('))
+        return 0;
+    size_t number = digits + 1, stop = number;
+    while (stop < line.size() && line[stop] >= '0' && line[stop] <= '9') stop++;
+    if (stop == number) return 0;
+    if (line[digits] == '(') {
+        if (stop >= line.size() || line[stop] != ')') return 0;
+        stop++;
+    }
+    *at = p;
+    *end = stop;
+    return atoi(line.c_str() + number);
+}
+
+// The compiler's log with each line's place named as the file the maker edits.
+static std::string mapCompilerLog(const std::string &log, const std::vector<SourceLine> &origins) {
+    std::string mapped;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        std::string line = log.substr(start, end - start);
+        size_t at = 0, stop = 0;
+        int number = compilerLineNumber(line, &at, &stop);
+        if (number >= 1 && number <= (int)origins.size()) {
+            const SourceLine &origin = origins[number - 1];
+            std::string place = "glsl/" + origin.file + ":" + std::to_string(origin.line);
+            line = line.substr(0, at) + place + line.substr(stop);
+        }
+        mapped += "    " + line + "\n";
+        start = end + 1;
+    }
+    return mapped;
+}
+
+// Reads symbol id's spliced text from the tree; false after logging why.
+static bool readLiveSource(int id, std::string &text, std::vector<SourceLine> &origins) {
+    std::string error;
+    if (spliceGlsl(liveTree + "/glsl", symbolPaths[id], text, error, &origins)) return true;
+    logPrintf("Live: %s\n", error.c_str());
+    liveFailure = symbolPaths[id];
+    return false;
+}
+
+void startLiveMode() {
+    std::string tree = findLiveTree();
+    if (tree.empty()) {
+        if (!liveTree.empty()) fatalError("--live: %s holds no glsl/symbols.txt", liveTree.c_str());
+        fatalError("--live: no source tree found; give its folder: lumenfalls --live FOLDER");
+    }
+    liveTree = tree;
+    logPrintf("Live: reading the shaders from %s/glsl\n", liveTree.c_str());
+    for (int id = 0; id < SymbolCount; id++)
+        if (readLiveSource(id, liveSources[id], liveOrigins[id]))
+            symbolTable[id].source = liveSources[id].c_str();
+    if (platformWatchFolder((liveTree + "/glsl").c_str()) != 0)
+        logPrintf("Live: %s/glsl cannot be watched; changes are not seen\n", liveTree.c_str());
+}
+
+// Compiles the symbols whose text changed and links every program that uses one of them.
+static void rebuildChangedSources() {
+    bool changed[SymbolCount] = {};
+    std::string failure;
+    for (int id = 0; id < SymbolCount; id++) {
+        std::string text;
+        std::vector<SourceLine> origins;
+        if (!readLiveSource(id, text, origins)) {
+            failure = symbolPaths[id];
+            continue;
+        }
+        if (text == liveSources[id] && symbolTable[id].compileStatus == 1) continue;
+        std::string log;
+        if (!recompileSymbol(id, text.c_str(), log)) {
+            logPrintf("Live: glsl/%s does not compile:\n%s", symbolPaths[id],
+                      mapCompilerLog(log, origins).c_str());
+            failure = symbolPaths[id];
+            continue;
+        }
+        liveSources[id].swap(text);
+        symbolTable[id].source = liveSources[id].c_str();
+        liveOrigins[id].swap(origins);
+        changed[id] = true;
+    }
+    for (int program = 0; program < ProgramCount; program++) {
+        bool uses = programFailed[program];
+        for (int id = 0; id < SymbolCount; id++)
+            uses = uses || (changed[id] && programUsesSymbol(program, id));
+        if (!uses) continue;
+        std::string log;
+        programFailed[program] = !relinkProgram(program, log);
+        if (!programFailed[program]) {
+            logPrintf("Live: %s linked again\n", programNames[program]);
+        } else {
+            logPrintf("Live: %s does not link:\n%s", programNames[program], log.c_str());
+            failure = programNames[program];
+        }
+    }
+    liveFailure = failure;
+}
+
+void pollLiveSources() {
+    static bool watching = false;
+    if (!watching) {
+        logPrintf("Live: playing; saved changes under %s/glsl are built again\n", liveTree.c_str());
+        watching = true;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (platformFolderChanged()) {
+        changePending = true;
+        lastChange = now;
+    }
+    if (!changePending || now - lastChange < std::chrono::milliseconds(100)) return;
+    changePending = false;
+    rebuildChangedSources();
+}
+
+// Moves the clock to time (clamped to the demo), keeping a pause.
+static void seekLive(double time) {
+    if (time < 0.0) time = 0.0;
+    if (time > DemoLength) time = DemoLength;
+    seekAudio(time, DemoLength);
+    if (paused) pauseAudio();
+    demoClock.currentTime = time;
+}
+
+int liveKey(PlatformKey key) {
+    if (!liveMode) return 0;
+    double now = demoClock.currentTime;
+    int scene = sceneInterval(now);
+    switch (key) {
+    case KeyPageUp: seekLive(sceneTable[scene > 0 ? scene - 1 : 0].startTime); return 1;
+    case KeyPageDown:
+        if (scene + 1 < SceneCount) seekLive(sceneTable[scene + 1].startTime);
+        return 1;
+    case KeyHome: seekLive(0.0); return 1;
+    case KeyL: loopScene = loopScene >= 0 ? -1 : scene; return 1;
+    case KeyComma:
+        if (paused) seekLive(now - 1.0 / 60.0);
+        return 1;
+    case KeyPeriod:
+        if (paused) seekLive(now + 1.0 / 60.0);
+        return 1;
+    default: return 0;
+    }
+}
+
+void liveClockTurn() {
+    double now = demoClock.currentTime;
+    if (loopScene >= 0) {
+        double end = loopScene + 1 < SceneCount ? sceneTable[loopScene + 1].startTime : DemoLength;
+        if (now >= end || now < sceneTable[loopScene].startTime)
+            seekLive(sceneTable[loopScene].startTime);
+    }
+    // The end pauses the demo there; the keys go on moving through time.
+    if (demoClock.currentTime >= DemoLength && !paused) {
+        togglePause();
+        seekLive(DemoLength);
+    }
+}
+
+void drawLiveMarker() {
+    if (liveFailure.empty()) return;
+    // A red square in the top left corner, an eighth of the height.
+    int edge = demoSettings.height / 8;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, demoSettings.height - edge, edge, edge);
+    float clearColor[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glDisable(GL_SCISSOR_TEST);
+}
