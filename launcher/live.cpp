@@ -31,7 +31,8 @@ static const char *const programNames[] = {
 #define PROGRAM(id, ...) #id,
 #include "shaders/scenelist.def"
 };
-static_assert(sizeof programNames / sizeof programNames[0] == ProgramCount, "a name for each program");
+static_assert(sizeof programNames / sizeof programNames[0] == ProgramCount,
+              "a name for each program");
 
 static bool programFailed[ProgramCount];  // its last link in the makers' mode failed
 static int loopScene = -1;                // the scene that loops, -1 for none
