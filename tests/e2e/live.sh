@@ -75,8 +75,9 @@ awk '{ exit !($1 > 0.01) }' "$E2E_WORK/ink" || e2e_fail "no file name beside the
 
 # Moving through time, paused: after each key the next frame logs where the clock is,
 # read from the playback position, so the sound follows every move. The tempo map puts
-# bar 15.997 at the start of Forest Inside (30.96 s at 0.5167 beats a second), and a
-# bar on from Mountains' start (92.9 s, bar 48.001) crosses the tempo change at bar 56.
+# bar 15.997 at the start of Forest Inside (30.96 s at 0.5167 beats a second); twelve
+# bars on from Mountains' start (92.9 s, bar 48.001) cross the tempo changes at bars 56,
+# 58 and 60 (at 0.5167 beats a second throughout they would end at 116.12 s).
 move() {
   local before
   before=$(logged "Live: at $2")
@@ -94,8 +95,8 @@ move Prior "0.00 s  bar 0 step 0  Forest Mountains"
 move Next "30.96 s  bar 15 step 11  Forest Inside"
 move Next "67.74 s  bar 35 step 0  Branch"
 move Next "92.90 s  bar 48 step 0  Mountains"
-for bar in 49 50 51 52 53 54 55; do e2e_keys Right; done
-move Right "108.39 s  bar 56 step 0  Mountains"
+for bar in 49 50 51 52 53 54 55 56 57 58 59; do e2e_keys Right; done
+move Right "115.95 s  bar 60 step 0  Mountains"
 e2e_say "Home, Page Up and Down, Left and Right, comma and period move the clock"
 
 # The debug display shows the clock's place along the bottom.
