@@ -132,7 +132,7 @@ static bool readLiveSource(int id, std::string &text, std::vector<SourceLine> &o
     std::string error;
     if (spliceGlsl(liveTree + "/glsl", symbolPaths[id], text, error, &origins)) return true;
     logPrintf("Live: %s\n", error.c_str());
-    liveFailure = symbolPaths[id];
+    liveFailure = std::string("glsl/") + symbolPaths[id];
     return false;
 }
 
@@ -159,7 +159,7 @@ static void rebuildChangedSources() {
         std::string text;
         std::vector<SourceLine> origins;
         if (!readLiveSource(id, text, origins)) {
-            failure = symbolPaths[id];
+            failure = std::string("glsl/") + symbolPaths[id];
             continue;
         }
         if (text == liveSources[id] && symbolTable[id].compileStatus == 1) continue;
@@ -167,7 +167,7 @@ static void rebuildChangedSources() {
         if (!recompileSymbol(id, text.c_str(), log)) {
             logPrintf("Live: glsl/%s does not compile:\n%s", symbolPaths[id],
                       mapCompilerLog(log, origins).c_str());
-            failure = symbolPaths[id];
+            failure = std::string("glsl/") + symbolPaths[id];
             continue;
         }
         liveSources[id].swap(text);

@@ -10,7 +10,7 @@
 
 extern int liveMode;             // 1 with --live
 extern std::string liveTree;     // the source tree, the folder that holds glsl/symbols.txt
-extern std::string liveFailure;  // the file of the last failed compile or link, "" when all built
+extern std::string liveFailure;  // what failed to build (glsl/FILE, or a program), "" when all did
 
 // Reads the command line (the words after the program's name). Returns -1 to go on,
 // or the exit code after a message on standard error (an unknown word).

@@ -18,9 +18,9 @@ static bool overlayFailed = false;  // the program did not build; only the squar
 static GLint originLocation, sizeLocation, textLocation, fontWidthLocation, fontLocation;
 
 // The symbols that draw a glyph, with everything they call.
-static const int glyphSymbols[] = {SymbolDglyph,         SymbolRfloat,        SymbolRshort,
-                                   SymbolDbox,           SymbolDcircle,       SymbolDcirclesegment,
-                                   SymbolDlinesegment,   SymbolStroke,        SymbolSmoothmin};
+static const int glyphSymbols[] = {SymbolDglyph,       SymbolRfloat,  SymbolRshort,
+                                   SymbolDbox,         SymbolDcircle, SymbolDcirclesegment,
+                                   SymbolDlinesegment, SymbolStroke,  SymbolSmoothmin};
 
 static bool buildOverlayProgram() {
     GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
