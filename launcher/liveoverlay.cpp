@@ -3,6 +3,7 @@
 // the font's sources while editing still sees the marks.
 #include "launcher/liveoverlay.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/gl.h"
@@ -85,8 +86,10 @@ void drawLiveOverlay(const char *failure, const char *status) {
     if (*failure) drawFailureSquare(edge);
     if (!overlayProgram && !overlayFailed) overlayFailed = !buildOverlayProgram();
     if (overlayProgram) {
-        // Cells of 1/30 of the height, no smaller than the font can be read.
-        float size = demoSettings.height / 60.0f < 7.0f ? 7.0f : demoSettings.height / 60.0f;
+        // Cells of 1/30 of the height, smaller where the longer line would not fit across
+        // (the status line is up to 60 characters), but no smaller than can be read.
+        float size = std::min(demoSettings.height / 60.0f, demoSettings.width / 124.0f);
+        size = std::max(size, 5.0f);
         glUseProgram(overlayProgram);
         glUniform1f(fontWidthLocation, (float)FontTextureWidth);
         glUniform1i(fontLocation, 1);

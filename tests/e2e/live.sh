@@ -99,16 +99,14 @@ for bar in 49 50 51 52 53 54 55 56 57 58 59; do e2e_keys Right; done
 move Right "115.95 s  bar 60 step 0  Mountains"
 e2e_say "Home, Page Up and Down, Left and Right, comma and period move the clock"
 
-# The debug display shows the clock's place along the bottom: light strokes in the band
-# where there were none.
+# The debug display shows the clock's place along the bottom, below the display's own
+# window: the band there changes.
 e2e_wait_program "the paused picture to hold still" still nodebug
 e2e_keys Return
 e2e_wait_program "the debug display to hold still" still debug
-status_ink() {
-  convert "$E2E_WORK/$1.png" -crop 300x20+10+329 +repage -threshold 55% -format "%[fx:mean]" info:
-}
-awk -v before="$(status_ink nodebug)" -v after="$(status_ink debug)" 'BEGIN { exit !(after > before + 0.01) }' ||
-  e2e_fail "no status line along the bottom with the debug display (ink $(status_ink nodebug), then $(status_ink debug))"
+for picture in nodebug debug; do convert "$E2E_WORK/$picture.png" -crop 300x20+10+329 +repage "$E2E_WORK/$picture.status.png"; done
+[ "$(difference nodebug.status debug.status)" -gt 1000 ] ||
+  e2e_fail "no status line along the bottom with the debug display: $(difference nodebug.status debug.status) pixels changed"
 e2e_keys Return
 
 # A loop: Flowers (5.5 s) plays and starts again; then off.
