@@ -189,8 +189,8 @@ int main(int argc, char **argv) {
             for (int c = 0; c < ColumnCount; c++) figures[p][c].push_back(seconds[c]);
         }
 
-    printf("\n%d x %d, FSAA 36, shader cache off, sources from %s, %d run%s, medians; ms\n",
-           width, height, glsl.c_str(), runs, runs > 1 ? "s" : "");
+    printf("\n%d x %d, FSAA 36, shader cache off, sources from %s, %d run%s, medians; ms\n", width,
+           height, glsl.c_str(), runs, runs > 1 ? "s" : "");
     printf("%-24s %8s", "program", "moment");
     for (const char *name : columnNames) printf(" %13s", name);
     printf("\n");
