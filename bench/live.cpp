@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,19 +27,22 @@
 #include "timeline/frame.h"
 #include "timeline/scenes.h"
 
-// What one save costs, each column in seconds: the four steps, their sum, and the next
-// frame for comparison.
+// What one save costs, each column in seconds: the four steps and their sum in
+// wall-clock time, the sum in processor time of all the process's threads (which a busy
+// machine does not inflate, and llvmpipe's threads can make larger than the wall-clock
+// sum), and the next frame for comparison.
 enum Column {
     ColumnSplice,
     ColumnCompile,
     ColumnLink,
     ColumnFirstFrame,
     ColumnSaveToFrame,
+    ColumnProcessor,
     ColumnNextFrame,
     ColumnCount
 };
-static const char *const columnNames[ColumnCount] = {"splice",      "compile",       "link",
-                                                     "first frame", "save to frame", "next frame"};
+static const char *const columnNames[ColumnCount] = {
+    "splice", "compile", "link", "first frame", "save to frame", "processor", "next frame"};
 
 static const double emblemTime = 5.0;         // seconds of the emblem scene drawn alone
 static const float halfwayProgress = 0.375f;  // the loading screen drawn halfway
@@ -48,6 +52,12 @@ static int saves = 0;                          // the counter in the appended co
 
 static double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+static double processorSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 static double median(std::vector<double> values) {
@@ -102,6 +112,7 @@ static bool spliceTree(const std::string &glsl, std::string texts[SymbolCount],
 static const char *timeSave(int program, const std::string &glsl, uint32_t target,
                             double seconds[ColumnCount]) {
     static std::string problem;
+    const double processorStart = processorSeconds();
     auto start = std::chrono::steady_clock::now();
     std::string texts[SymbolCount];
     if (!spliceTree(glsl, texts, problem)) return problem.c_str();
@@ -123,13 +134,15 @@ static const char *timeSave(int program, const std::string &glsl, uint32_t targe
             return (problem = std::string(programNames[p]) + " does not link:\n" + log).c_str();
     seconds[ColumnLink] = secondsSince(start);
 
-    for (int column : {ColumnFirstFrame, ColumnNextFrame}) {
-        start = std::chrono::steady_clock::now();
-        drawProgramFrame(program, target);
-        seconds[column] = secondsSince(start);
-    }
+    start = std::chrono::steady_clock::now();
+    drawProgramFrame(program, target);
+    seconds[ColumnFirstFrame] = secondsSince(start);
+    seconds[ColumnProcessor] = processorSeconds() - processorStart;
     seconds[ColumnSaveToFrame] = seconds[ColumnSplice] + seconds[ColumnCompile] +
                                  seconds[ColumnLink] + seconds[ColumnFirstFrame];
+    start = std::chrono::steady_clock::now();
+    drawProgramFrame(program, target);
+    seconds[ColumnNextFrame] = secondsSince(start);
     return nullptr;
 }
 
@@ -212,7 +225,8 @@ int main(int argc, char **argv) {
     printf(
         "\nsplice: all %d sources read and spliced again, as after every save; moment: the demo\n"
         "time of the frame (\"alone\": the program's own quad, which no frame of the timeline\n"
-        "draws); first frame - next frame: the driver's compile at the first draw.\n"
+        "draws); processor: save to frame in processor time, all threads; first frame - next\n"
+        "frame: the driver's compile at the first draw.\n"
         "Not counted: the makers' mode rebuilds once the tree has been still for 0.1 s, and\n"
         "looks at it once a frame, so a save waits max(0.1 s, a frame) and up to one more\n"
         "frame before the rebuild.\n",
