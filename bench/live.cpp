@@ -228,8 +228,8 @@ int main(int argc, char **argv) {
         "draws); processor: save to frame in processor time, all threads; first frame - next\n"
         "frame: the driver's compile at the first draw.\n"
         "Not counted: the makers' mode rebuilds once the tree has been still for 0.1 s, and\n"
-        "looks at it once a frame, so a save waits max(0.1 s, a frame) and up to one more\n"
-        "frame before the rebuild.\n",
+        "looks at it once a frame, so a save waits 0.1 s and up to two frames more before the\n"
+        "rebuild, or with frames longer than 0.1 s, one to two frames.\n",
         SymbolCount);
     return 0;
 }
