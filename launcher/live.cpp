@@ -30,14 +30,6 @@ std::string liveFailure;
 
 static std::string liveSources[SymbolCount];  // the spliced texts the symbols have
 static std::vector<SourceLine> liveOrigins[SymbolCount];
-// The programs' names for the log, from the scene list.
-static const char *const programNames[] = {
-#define PROGRAM(id, ...) #id,
-#include "shaders/scenelist.def"
-};
-static_assert(sizeof programNames / sizeof programNames[0] == ProgramCount,
-              "a name for each program");
-
 static bool programFailed[ProgramCount];  // its last link in the makers' mode failed
 static int loopScene = -1;                // the scene that loops, -1 for none
 static bool changePending = false;
