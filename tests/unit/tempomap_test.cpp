@@ -2,53 +2,21 @@
 // that the music shader's search or its constants could not be built from stops it
 // naming the line, before any header or shader text is written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
+
+#include "tests/unit/generatortool.h"
 
 namespace {
 
 const std::string sourceDir = LUMENFALLS_SOURCE_DIR;
 
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct GenerateResult {
-    std::string input;  // the path the generator was given
-    int exitCode;
-    std::string messages;  // standard error
-    bool wroteOutput;      // the header or the shader text exists afterwards
-};
-
-// Runs the generator as the build does on a copy of the score.
 GenerateResult runGenerator(const std::string &score) {
-    std::string pattern = ::testing::TempDir() + "tempomap_test_XXXXXX";
-    std::vector<char> folder(pattern.begin(), pattern.end());
-    folder.push_back('\0');
-    EXPECT_NE(mkdtemp(folder.data()), nullptr);
-    std::string base = folder.data(), input = base + "/score.txt";
-    std::string header = base + "/tempo_map.h", prelude = base + "/tempomap.frag";
-    std::string errors = base + "/errors.txt";
-    std::ofstream(input, std::ios::binary) << score;
-    std::string command = "'" LUMENFALLS_PYTHON "' -B '" + sourceDir + "/tools/tempomap.py' '" +
-                          input + "' '" + header + "' '" + prelude + "' 2> '" + errors + "'";
-    int status = std::system(command.c_str());
-    GenerateResult result{input, WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors),
-                          access(header.c_str(), F_OK) == 0 || access(prelude.c_str(), F_OK) == 0};
-    for (const std::string &path : {input, header, prelude, errors}) std::remove(path.c_str());
-    rmdir(base.c_str());
-    return result;
+    return ::runGenerator("tempomap.py", "score.txt", score, "tempo_map.h", "tempomap.frag");
 }
+
+}  // namespace
 
 TEST(TempoMap, StopsAtTheRowThatTheMusicShaderCouldNotBeBuiltFrom) {
     struct Case {
@@ -105,5 +73,3 @@ TEST(TempoMap, StopsAtTheRowThatTheMusicShaderCouldNotBeBuiltFrom) {
         EXPECT_FALSE(result.wroteOutput);
     }
 }
-
-}  // namespace
