@@ -27,9 +27,9 @@ GenerateResult runGenerator(const char *tool, const char *inputName, const std::
     std::string header = base + "/" + headerName, glsl = base + "/" + glslName;
     std::string errors = base + "/errors.txt";
     std::ofstream(input, std::ios::binary) << text;
-    std::string command = std::string("'" LUMENFALLS_PYTHON "' -B '" LUMENFALLS_SOURCE_DIR "/tools/") +
-                          tool + "' '" + input + "' '" + header + "' '" + glsl + "' 2> '" +
-                          errors + "'";
+    std::string command =
+        std::string("'" LUMENFALLS_PYTHON "' -B '" LUMENFALLS_SOURCE_DIR "/tools/") + tool + "' '" +
+        input + "' '" + header + "' '" + glsl + "' 2> '" + errors + "'";
     int status = std::system(command.c_str());
     GenerateResult result{input, WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors),
                           access(header.c_str(), F_OK) == 0 || access(glsl.c_str(), F_OK) == 0};
