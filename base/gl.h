@@ -32,8 +32,8 @@
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)               \
     X(PFNGLUNIFORM1IPROC, glUniform1i)
 
-// Entry points only the offline program, the benchmarks and the tests use: fetched
-// with the others, never required of the demo's context.
+// Entry points only the offline program, the makers' mode, the benchmarks and the tests
+// use: fetched with the others, never required of the demo's context.
 #define LUMENFALLS_GL_TOOL_ENTRY_POINTS(X)                       \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)         \
@@ -43,7 +43,8 @@
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                         \
     X(PFNGLBUFFERDATAPROC, glBufferData)                         \
     X(PFNGLMAPBUFFERPROC, glMapBuffer)                           \
-    X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)
+    X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                       \
+    X(PFNGLUNIFORM1IVPROC, glUniform1iv)
 
 // The pointers carry a prefix so they never collide with the symbols that a system
 // GL library exports under the plain names; the macros below restore the GL names.
@@ -80,6 +81,7 @@ LUMENFALLS_GL_TOOL_ENTRY_POINTS(LUMENFALLS_DECLARE_GL_POINTER)
 #define glBufferData lf_glBufferData
 #define glMapBuffer lf_glMapBuffer
 #define glUnmapBuffer lf_glUnmapBuffer
+#define glUniform1iv lf_glUniform1iv
 
 // Logs the GL and GLSL version texts (no line break) and fetches every entry point
 // through the platform's lookup.

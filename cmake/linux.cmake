@@ -35,12 +35,15 @@ target_link_libraries(lumenfalls-capture PRIVATE lumenfalls_core lumenfalls_plat
                       lumenfalls_headless Threads::Threads ZLIB::ZLIB)
 
 # Benchmarks: commands that print figures (bench/).
-foreach(bench shaders frame scenechange music-profile)
+foreach(bench shaders frame scenechange music-profile live)
   string(REPLACE "-" "" source ${bench})
   add_executable(bench-${bench} bench/${source}.cpp)
   target_link_libraries(bench-${bench} PRIVATE lumenfalls_core lumenfalls_platform_headless
                         lumenfalls_headless)
 endforeach()
+# bench-live reads the sources from the tree it was built from, as the makers' mode does.
+set_property(SOURCE bench/live.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             LUMENFALLS_SOURCE_TREE="${CMAKE_SOURCE_DIR}")
 
 if(LUMENFALLS_TESTS)
   enable_testing()

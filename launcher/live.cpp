@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,10 @@
 #include "base/gl.h"
 #include "base/log.h"
 #include "base/settings.h"
+#include "launcher/demowindow.h"
+#include "launcher/liveoverlay.h"
 #include "music/audio.h"
+#include "music/tempo.h"
 #include "shaders/reload.h"
 #include "shaders/shadertables.h"
 #include "shaders/splice.h"
@@ -26,14 +30,6 @@ std::string liveFailure;
 
 static std::string liveSources[SymbolCount];  // the spliced texts the symbols have
 static std::vector<SourceLine> liveOrigins[SymbolCount];
-// The programs' names for the log, from the scene list.
-static const char *const programNames[] = {
-#define PROGRAM(id, ...) #id,
-#include "shaders/scenelist.def"
-};
-static_assert(sizeof programNames / sizeof programNames[0] == ProgramCount,
-              "a name for each program");
-
 static bool programFailed[ProgramCount];  // its last link in the makers' mode failed
 static int loopScene = -1;                // the scene that loops, -1 for none
 static bool changePending = false;
@@ -128,7 +124,7 @@ static bool readLiveSource(int id, std::string &text, std::vector<SourceLine> &o
     std::string error;
     if (spliceGlsl(liveTree + "/glsl", symbolPaths[id], text, error, &origins)) return true;
     logPrintf("Live: %s\n", error.c_str());
-    liveFailure = symbolPaths[id];
+    liveFailure = std::string("glsl/") + symbolPaths[id];
     return false;
 }
 
@@ -155,7 +151,7 @@ static void rebuildChangedSources() {
         std::string text;
         std::vector<SourceLine> origins;
         if (!readLiveSource(id, text, origins)) {
-            failure = symbolPaths[id];
+            failure = std::string("glsl/") + symbolPaths[id];
             continue;
         }
         if (text == liveSources[id] && symbolTable[id].compileStatus == 1) continue;
@@ -163,7 +159,7 @@ static void rebuildChangedSources() {
         if (!recompileSymbol(id, text.c_str(), log)) {
             logPrintf("Live: glsl/%s does not compile:\n%s", symbolPaths[id],
                       mapCompilerLog(log, origins).c_str());
-            failure = symbolPaths[id];
+            failure = std::string("glsl/") + symbolPaths[id];
             continue;
         }
         liveSources[id].swap(text);
@@ -213,22 +209,49 @@ static void seekLive(double time) {
     demoClock.currentTime = time;
 }
 
+// The place of time in the song: seconds, the score's bar (one beat, twelve steps) and
+// the step in it, and the scene.
+static void describeMoment(double time, char *text, size_t size) {
+    double beat = beatAtTime(time);
+    int bar = (int)floor(beat), step = (int)floor((beat - bar) * 12.0);
+    if (step > 11) step = 11;  // a beat a hair below the next bar
+    snprintf(text, size, "%.2f s  bar %d step %d  %s", time, bar, step,
+             sceneTable[sceneInterval(time)].name);
+}
+
+// A move by a key: the loop, when one is set, follows to the scene moved to, and the
+// next turn logs where the clock is.
+static bool movedByKey = false;
+static void moveLive(double time) {
+    seekLive(time);
+    if (loopScene >= 0) loopScene = sceneInterval(demoClock.currentTime);
+    movedByKey = true;
+}
+
 int liveKey(PlatformKey key) {
     if (!liveMode) return 0;
     double now = demoClock.currentTime;
     int scene = sceneInterval(now);
     switch (key) {
-    case KeyPageUp: seekLive(sceneTable[scene > 0 ? scene - 1 : 0].startTime); return 1;
+    case KeyLeft: moveLive(timeAtBeat(beatAtTime(now) - 1.0)); return 1;
+    case KeyRight: moveLive(timeAtBeat(beatAtTime(now) + 1.0)); return 1;
+    case KeyPageUp: moveLive(sceneTable[scene > 0 ? scene - 1 : 0].startTime); return 1;
     case KeyPageDown:
-        if (scene + 1 < SceneCount) seekLive(sceneTable[scene + 1].startTime);
+        if (scene + 1 < SceneCount) moveLive(sceneTable[scene + 1].startTime);
         return 1;
-    case KeyHome: seekLive(0.0); return 1;
-    case KeyL: loopScene = loopScene >= 0 ? -1 : scene; return 1;
+    case KeyHome: moveLive(0.0); return 1;
+    case KeyL:
+        loopScene = loopScene >= 0 ? -1 : scene;
+        if (loopScene >= 0)
+            logPrintf("Live: looping %s\n", sceneTable[loopScene].name);
+        else
+            logPrintf("Live: loop off\n");
+        return 1;
     case KeyComma:
-        if (paused) seekLive(now - 1.0 / 60.0);
+        if (paused) moveLive(now - 1.0 / 60.0);
         return 1;
     case KeyPeriod:
-        if (paused) seekLive(now + 1.0 / 60.0);
+        if (paused) moveLive(now + 1.0 / 60.0);
         return 1;
     default: return 0;
     }
@@ -236,28 +259,36 @@ int liveKey(PlatformKey key) {
 
 void liveClockTurn() {
     double now = demoClock.currentTime;
+    if (movedByKey) {
+        char moment[LiveLineLength + 1];
+        describeMoment(now, moment, sizeof moment);
+        logPrintf("Live: at %s\n", moment);
+        movedByKey = false;
+    }
     if (loopScene >= 0) {
         double end = loopScene + 1 < SceneCount ? sceneTable[loopScene + 1].startTime : DemoLength;
-        if (now >= end || now < sceneTable[loopScene].startTime)
+        if (now >= end || now < sceneTable[loopScene].startTime) {
             seekLive(sceneTable[loopScene].startTime);
+            logPrintf("Live: back to the start of %s\n", sceneTable[loopScene].name);
+        }
     }
     // The end pauses the demo there; the keys go on moving through time.
     if (demoClock.currentTime >= DemoLength && !paused) {
         togglePause();
         seekLive(DemoLength);
+        logPrintf("Live: paused at the end\n");
     }
 }
 
+void liveStatusLine(char *text, size_t size) {
+    char moment[LiveLineLength + 1];
+    describeMoment(demoClock.currentTime, moment, sizeof moment);
+    snprintf(text, size, "%s%s%s", moment, loopScene >= 0 ? "  loop" : "",
+             paused ? "  paused" : "");
+}
+
 void drawLiveMarker() {
-    if (liveFailure.empty()) return;
-    // A red square in the top left corner, an eighth of the height.
-    int edge = demoSettings.height / 8;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, demoSettings.height - edge, edge, edge);
-    float clearColor[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-    glDisable(GL_SCISSOR_TEST);
+    char status[LiveLineLength + 1] = "";
+    if (showDebugInfo == 1) liveStatusLine(status, sizeof status);
+    drawLiveOverlay(liveFailure.c_str(), status);
 }

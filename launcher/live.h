@@ -3,13 +3,14 @@
 // and keys move through time. Without --live none of it runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/platform.h"
 
 extern int liveMode;             // 1 with --live
 extern std::string liveTree;     // the source tree, the folder that holds glsl/symbols.txt
-extern std::string liveFailure;  // the file of the last failed compile or link, "" when all built
+extern std::string liveFailure;  // what failed to build (glsl/FILE, or a program), "" when all did
 
 // Reads the command line (the words after the program's name). Returns -1 to go on,
 // or the exit code after a message on standard error (an unknown word).
@@ -32,5 +33,10 @@ int liveKey(PlatformKey key);
 // which pauses there instead of ending the process.
 void liveClockTurn();
 
-// Drawn over the finished frame while a shader fails to build: a plain marker.
+// The line of the debug display in the makers' mode: the clock's time, the score's bar
+// and step, the scene, and the loop and the pause when set.
+void liveStatusLine(char *text, size_t size);
+
+// Drawn over the finished frame: while a shader fails, a red square and the failing
+// file's name; with the debug display, the status line.
 void drawLiveMarker();

@@ -96,16 +96,6 @@ static int renderSoundtrack(const CaptureOptions &options, const SoundtrackSpan 
     return runStartupStep(StepSong, showSongProgress) ? blocks : -1;
 }
 
-// The emblem scene alone, which reads only its time and the resolution.
-static void renderEmblemScene(double time, uint32_t target) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glUseProgram(programTable[EmblemSceneProgram].handle);
-    glUniform1f(uniformLocation(EmblemSceneProgram, EmblemTime), (float)time);
-    glUniform2f(uniformLocation(EmblemSceneProgram, EmblemResolution), (float)demoSettings.width,
-                (float)demoSettings.height);
-    drawFullscreenQuad();
-}
-
 // Reads the picture in the bound framebuffer back and writes it to output.
 static bool saveStill(const CaptureOptions &options, Output &output, std::string &error) {
     FrameReadback readback;

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "base/gl.h"
+#include "base/quad.h"
+#include "base/settings.h"
 #include "base/texture.h"
 #include "launcher/startup.h"
 #include "platform/platform.h"
@@ -53,4 +55,13 @@ uint32_t createPictureFramebuffer(int width, int height) {
         return 0;
     glViewport(0, 0, width, height);
     return framebuffer;
+}
+
+void renderEmblemScene(double time, uint32_t target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glUseProgram(programTable[EmblemSceneProgram].handle);
+    glUniform1f(uniformLocation(EmblemSceneProgram, EmblemTime), (float)time);
+    glUniform2f(uniformLocation(EmblemSceneProgram, EmblemResolution), (float)demoSettings.width,
+                (float)demoSettings.height);
+    drawFullscreenQuad();
 }

@@ -16,6 +16,10 @@ const char *openHeadlessGlContext(const char *title);
 // works. Null on success, else what went wrong.
 const char *buildDemoPasses();
 
+// Draws the emblem scene alone, which reads only its time (seconds) and the resolution,
+// at demoSettings.width x height into target; the timeline never draws it.
+void renderEmblemScene(double time, uint32_t target);
+
 // Makes an RGBA8 colour framebuffer of width x height pixels, binds it and sets the
 // viewport on it: its GL name, or 0 when this GL cannot render into it.
 uint32_t createPictureFramebuffer(int width, int height);

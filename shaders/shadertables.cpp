@@ -46,3 +46,8 @@ int findSymbol(const char *name) {
 ShaderProgram programTable[ProgramCount] = {
 #include "shaders/scenelist.def"
 };
+
+#define PROGRAM(id, ...) #id,
+const char *const programNames[ProgramCount] = {
+#include "shaders/scenelist.def"
+};

@@ -79,6 +79,8 @@ extern ShaderSymbol symbolTable[SymbolCount];
 extern ShaderProgram programTable[ProgramCount];
 // The file of each symbol under glsl/, as listed in glsl/symbols.txt.
 extern const char *const symbolPaths[SymbolCount];
+// Each program's id as a text ("BranchProgram"), for logs and benchmarks.
+extern const char *const programNames[ProgramCount];
 
 // The id of the symbol whose file is named name (without folder and extension,
 // "rshort" for text/rshort.frag), or -1.

@@ -22,7 +22,7 @@ import re
 import sys
 
 LAYERS = {"platform": 0, "base": 1, "shaders": 2, "midi": 2, "music": 3, "timeline": 4, "launcher": 5}
-GENERATED = {"glsl_sources.h": "shaders", "score_format.h": "music"}
+GENERATED = {"glsl_sources.h": "shaders", "score_format.h": "music", "tempo_map.h": "music"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

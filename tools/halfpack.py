@@ -1,5 +1,6 @@
-"""Shared by the build-time packers: exact rounding to half floats and the
-generated C++ byte array. A packer's data error is a PackError with a message."""
+"""Shared by the build-time packers and generators: exact rounding to half floats, the
+generated C++ byte array, and the write of a generated file. A packer's data error is a
+PackError with a message."""
 
 import os
 import struct
@@ -28,34 +29,39 @@ def half_bits(value):
     return bits
 
 
-def write_cpp_bytes(name, data, size, comment, output_path):
-    """Writes `extern const unsigned char NAME[SIZE]` with data and zeros after it; the
-    file is left untouched when nothing changed, so that nothing is rebuilt. The text goes
-    to a temporary file beside the output that replaces it once complete: a failed write
-    (a full disk) leaves the output as it was and no temporary file, and raises OSError
-    naming the output and the reason."""
-    data = data + bytes(size - len(data))
-    rows = []
-    for start in range(0, len(data), 16):
-        rows.append("    " + ", ".join(f"0x{byte:02x}" for byte in data[start:start + 16]) + ",")
-    text = (comment + f"extern const unsigned char {name}[{size}] = {{\n" + "\n".join(rows) + "\n};\n")
+def write_if_changed(text, path):
+    """Writes text to path; the file is left untouched when it already holds text, so
+    that nothing is rebuilt. The text goes to a temporary file beside the output that
+    replaces it once complete: a failed write (a full disk) leaves the output as it was
+    and no temporary file, and raises OSError naming the output and the reason."""
     try:
-        with open(output_path, encoding="utf-8") as old:
+        with open(path, encoding="utf-8") as old:
             # No more than the new text: the output may be a device that never ends.
             if old.read(len(text) + 1) == text:
                 return
     except (FileNotFoundError, UnicodeDecodeError):
         pass
-    temporary = output_path + ".new"
+    temporary = path + ".new"
     try:
         with open(temporary, "w", encoding="utf-8") as new:
             new.write(text)
             new.flush()
             os.fsync(new.fileno())
-        os.replace(temporary, output_path)
+        os.replace(temporary, path)
     except OSError as error:
         try:
             os.remove(temporary)
         except OSError:
             pass
-        raise OSError(f"cannot write {output_path}: {error.strerror or error}") from error
+        raise OSError(f"cannot write {path}: {error.strerror or error}") from error
+
+
+def write_cpp_bytes(name, data, size, comment, output_path):
+    """Writes `extern const unsigned char NAME[SIZE]` with data and zeros after it, as
+    write_if_changed writes."""
+    data = data + bytes(size - len(data))
+    rows = []
+    for start in range(0, len(data), 16):
+        rows.append("    " + ", ".join(f"0x{byte:02x}" for byte in data[start:start + 16]) + ",")
+    text = (comment + f"extern const unsigned char {name}[{size}] = {{\n" + "\n".join(rows) + "\n};\n")
+    write_if_changed(text, output_path)

@@ -15,6 +15,7 @@ from array import array
 from operator import mul
 
 import packscore
+import tempomap
 
 RATE = 44100                      # sample frames per second
 SONG_END = 189.3748               # seconds: the music shader returns exact zeros after this
@@ -57,20 +58,8 @@ class StatsError(Exception):
 
 def read_tempo(score):
     """The tempo map as (beat, time, beats per second) rows; the last row starts no segment."""
-    rows = []
-    for fields, number in score["tempo"]:
-        try:
-            beat, time = float(fields[0]), float(fields[1])
-            bps = float(fields[2]) if len(fields) > 2 else None
-        except ValueError:
-            raise StatsError(f"line {number}: a tempo row is beat, time (s), beats per second")
-        if rows and (time <= rows[-1][1] or rows[-1][2] is None or rows[-1][2] <= 0):
-            raise StatsError(f"line {number}: tempo rows need rising times and, but for the "
-                             f"last row, beats per second above 0")
-        rows.append((beat, time, bps))
-    if len(rows) < 2 or rows[0][1] != 0:
-        raise StatsError("the tempo map must start at 0 s and have two rows or more")
-    return rows
+    return [(float(row[0]), float(row[1]), float(row[2]) if len(row) > 2 else None)
+            for row in tempomap.read(score)]
 
 
 def beat_to_seconds(tempo, beat):

@@ -114,7 +114,9 @@ ARRANGEMENT = [
     _drum_track([(31, 32, 21, 0)], _every(64, 87, 1, 1, 24)),
 ]
 
-# The tempo map: beat, time (s), beats per second, seconds per beat.
+# The song's tempo map: beat, time (s), beats per second, seconds per beat. The score's
+# section is its one home, from which the build writes the music shader's map and the C++
+# one (tools/tempomap.py); this pins it, as it pins the tracks.
 TEMPO = [
     (0, "0", ".5167", "1.9354"), (56, "108.3871", ".525", "1.9048"),
     (58, "112.1966", ".5333", "1.8751"), (60, "115.9466", ".5417", "1.846"),

@@ -9,6 +9,8 @@ import os
 import re
 import sys
 
+from halfpack import write_if_changed
+
 DEFAULT_PATH = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                             "data", "scoreformat.txt")
 
@@ -282,27 +284,6 @@ def prelude_text(fmt, source):
               f"{function}(); end{kind}Note(k); }}" for r, (kind, function) in enumerate(recipes)]
     lines += ["}"]
     return "\n".join(lines) + "\n"
-
-
-def write_if_changed(text, path):
-    """Leaves an output that already holds text untouched, so that nothing is rebuilt."""
-    try:
-        with open(path, encoding="utf-8") as old:
-            if old.read() == text:
-                return
-    except (FileNotFoundError, UnicodeDecodeError):
-        pass
-    temporary = path + ".new"
-    try:
-        with open(temporary, "w", encoding="utf-8") as new:
-            new.write(text)
-        os.replace(temporary, path)
-    except OSError as error:
-        try:
-            os.remove(temporary)
-        except OSError:
-            pass
-        raise OSError(f"cannot write {path}: {error.strerror or error}") from error
 
 
 def main(argv):

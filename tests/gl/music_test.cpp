@@ -13,6 +13,7 @@
 #include "base/quad.h"
 #include "glsl_sources.h"
 #include "music/score.h"
+#include "music/tempo.h"
 #include "tests/gl/glfixture.h"
 
 namespace {
@@ -453,6 +454,20 @@ TEST_F(MusicTest, TempoMapKeepsABoundaryInTheEarlierSegmentAndRunsOnPastTheLastE
         EXPECT_FLOAT_EQ(unit(c.pixel)[1], float(c.bps)) << c.pixel;
         EXPECT_FLOAT_EQ(unit(c.pixel)[2], float(c.spb)) << c.pixel;
     }
+}
+
+// The C++ side's beatAtTime, which moves and shows the clock by bars, and the shader's
+// BT are one formula over one map: they agree, to the shader's single precision, at
+// every time that the cases read BT at (the three above, and 79.5, 80.25 and 79.8 beats
+// of the dip before beat 80, whose times the shader worked out itself).
+TEST_F(MusicTest, ShaderBeatsAreTheBeatsOfTheTempoMapInCpp) {
+    const struct {
+        int pixel;
+        double time;  // seconds, the decimal of the case's literal
+    } cases[] = {{1, 108.3871}, {2, 108.3872}, {3, 189.0}};
+    for (const auto &c : cases) EXPECT_NEAR(unit(c.pixel)[0], beatAtTime(c.time), 2e-5) << c.pixel;
+    for (int pixel = 31; pixel < 34; pixel++)
+        EXPECT_NEAR(unit(pixel)[3], beatAtTime(unit(pixel)[2]), 2e-5) << pixel;
 }
 
 TEST_F(MusicTest, GlideStartsAt1Point693TimesThePitchAndMeetsItAfterTheGlideTime) {

@@ -190,7 +190,7 @@ ScoreSource parseScore(const std::string &text) {
                 score.patterns[pattern].push_back(
                     {on, off, pitch(f[i], lineNumber), value(2), value(3), lineNumber});
         }
-        // The tempo map is the shader's own and not part of the image.
+        // The tempo map is not part of the image: the build writes it into the shader.
     }
     return score;
 }

@@ -2,53 +2,22 @@
 // build's generator reads it: a fault in it stops the build naming its line, before any
 // header or prelude is written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
+
+#include "tests/unit/generatortool.h"
 
 namespace {
 
 const std::string sourceDir = LUMENFALLS_SOURCE_DIR;
 
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct GenerateResult {
-    std::string input;  // the path the generator was given
-    int exitCode;
-    std::string messages;  // standard error
-    bool wroteOutput;      // the header or the prelude exists afterwards
-};
-
-// Runs the generator as the build does on a copy of the format.
 GenerateResult runGenerator(const std::string &format) {
-    std::string pattern = ::testing::TempDir() + "scoreformat_test_XXXXXX";
-    std::vector<char> folder(pattern.begin(), pattern.end());
-    folder.push_back('\0');
-    EXPECT_NE(mkdtemp(folder.data()), nullptr);
-    std::string base = folder.data(), input = base + "/scoreformat.txt";
-    std::string header = base + "/score_format.h", prelude = base + "/scoreformat.frag";
-    std::string errors = base + "/errors.txt";
-    std::ofstream(input, std::ios::binary) << format;
-    std::string command = "'" LUMENFALLS_PYTHON "' -B '" + sourceDir + "/tools/scoreformat.py' '" +
-                          input + "' '" + header + "' '" + prelude + "' 2> '" + errors + "'";
-    int status = std::system(command.c_str());
-    GenerateResult result{input, WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors),
-                          access(header.c_str(), F_OK) == 0 || access(prelude.c_str(), F_OK) == 0};
-    for (const std::string &path : {input, header, prelude, errors}) std::remove(path.c_str());
-    rmdir(base.c_str());
-    return result;
+    return ::runGenerator("scoreformat.py", "scoreformat.txt", format, "score_format.h",
+                          "scoreformat.frag");
 }
+
+}  // namespace
 
 TEST(ScoreFormat, StopsAtTheLineThatTheMusicShaderCouldNotBeBuiltFrom) {
     struct Case {
@@ -130,5 +99,3 @@ TEST(ScoreFormat, NamesTheNumbersSectionWhenANumberThatTheShaderUsesIsMissing) {
                   ": the number NSLOT is missing here; the music shader and the packer use it\n");
     EXPECT_FALSE(result.wroteOutput);
 }
-
-}  // namespace

@@ -4,8 +4,11 @@
 # and how its console is read:
 #
 #   wine_init PATH/TO/lumenfalls.exe       Xvfb, prefix, wineboot
-#   wine_start_program                     run the .exe inside a detached tmux session
+#   wine_start_program                     run the .exe with $E2E_ARGS inside a detached
+#                                          tmux session
 #   wine_capture                           copy the console's text into $E2E_LOG
+#   wine_pick_item W ARROW_X ARROW_Y INDEX COUNT
+#                                          choose item INDEX of a combo box's list
 #
 # Reading the console: the program opens its own console (AllocConsole) and writes
 # the log there, so nothing reaches a pipe or a file given to wine. Inside a terminal
@@ -54,8 +57,11 @@ wine_init() {
 }
 
 # The program's exit code goes to $E2E_RC; the tmux session stays until clean-up so
-# that the console can still be read after the program ended.
+# that the console can still be read after the program ended. The program's arguments
+# are E2E_ARGS, as in the end-to-end tests, quoted for the session's shell.
 wine_start_program() {
+  local arguments=""
+  [ ${#E2E_ARGS[@]} -eq 0 ] || arguments=$(printf ' %q' "${E2E_ARGS[@]}")
   E2E_RUN=$((E2E_RUN + 1))
   E2E_LOG="$E2E_WORK/run$E2E_RUN.console.txt"
   E2E_ERR="$E2E_WORK/run$E2E_RUN.stderr.log"
@@ -64,7 +70,7 @@ wine_start_program() {
   [ -n "$WINE_SESSION" ] && tmux kill-session -t "$WINE_SESSION" 2>/dev/null
   WINE_SESSION="lumenfalls-wine-$$-$E2E_RUN"
   tmux new-session -d -s "$WINE_SESSION" -x 200 -y 50 \
-    "env DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX WINEDEBUG=-all wine '$LUMENFALLS' 2>'$E2E_ERR';
+    "env DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX WINEDEBUG=-all wine '$LUMENFALLS'$arguments 2>'$E2E_ERR';
      echo \$? >'$E2E_RC.part'; mv '$E2E_RC.part' '$E2E_RC'; sleep 3600" ||
     e2e_fail "tmux could not start the program"
   e2e_say "run $E2E_RUN: started $LUMENFALLS under Wine"
@@ -111,15 +117,18 @@ wine_list_open() {
 
 wine_list_closed() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-# Chooses a scene in the settings window W with the mouse: opens the Scene list with
-# the combo box's arrow and clicks item INDEX (0 to 9). The list's height is ten rows
-# plus a one-pixel border at each edge.
-wine_pick_scene() {
-  local settings=$1 index=$2 list_height row
-  e2e_click "$settings" 266 131
-  e2e_wait_program "the Scene list to open" wine_list_open 175
+# Chooses item INDEX of the list of a combo box with COUNT items in the settings window W
+# with the mouse: opens the list with the box's arrow at client pixel ARROW_X,ARROW_Y and
+# clicks the item. The list's height is COUNT rows plus a one-pixel border at each edge.
+wine_pick_item() {
+  local settings=$1 arrow_x=$2 arrow_y=$3 index=$4 count=$5 list_height row
+  e2e_click "$settings" "$arrow_x" "$arrow_y"
+  e2e_wait_program "the drop-down list to open" wine_list_open 175
   list_height=$(xwininfo -id "$WINE_LIST" | awk '/^ *Height:/ { print $2 }')
-  row=$(((list_height - 2) / 10))
+  row=$(((list_height - 2) / count))
   e2e_click "$WINE_LIST" 50 $((1 + index * row + row / 2))
-  e2e_wait_program "the Scene list to close" wine_list_closed "$WINE_LIST"
+  e2e_wait_program "the drop-down list to close" wine_list_closed "$WINE_LIST"
 }
+
+# Chooses scene INDEX (0 to 9) in the settings window W: wine_pick_scene W INDEX.
+wine_pick_scene() { wine_pick_item "$1" 266 131 "$2" 10; }
