@@ -199,8 +199,8 @@ void platformShowError(const char *message);
 // most size bytes); 0 when it is not known or does not fit.
 int platformProgramFolder(char *path, int size);
 
-// Starts watching folder and the folders below it for files written, made, renamed or
-// removed; 0 on success. One folder at a time.
+// Adds folder and the folders below it to the watched ones, for files written, made,
+// renamed or removed; 0 on success.
 int platformWatchFolder(const char *folder);
 
 // 1 when anything changed in the watched folders since the last call, else 0.

@@ -23,25 +23,26 @@ int platformProgramFolder(char *path, int size) {
     return 1;
 }
 
-static void watchTree(const std::string &folder) {
+// Watches folder and, below it, every folder whose name does not begin with a dot; false
+// when folder itself cannot be watched.
+static bool watchTree(const std::string &folder) {
     const uint32_t events =
         IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MODIFY;
-    if (inotify_add_watch(watchDescriptor, folder.c_str(), events) < 0) return;
+    if (inotify_add_watch(watchDescriptor, folder.c_str(), events) < 0) return false;
     DIR *directory = opendir(folder.c_str());
-    if (!directory) return;
+    if (!directory) return true;
     while (dirent *entry = readdir(directory)) {
         if (entry->d_name[0] == '.') continue;
         if (entry->d_type == DT_DIR) watchTree(folder + "/" + entry->d_name);
     }
     closedir(directory);
+    return true;
 }
 
 int platformWatchFolder(const char *folder) {
-    if (watchDescriptor >= 0) close(watchDescriptor);
-    watchDescriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchDescriptor < 0) watchDescriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watchDescriptor < 0) return 1;
-    watchTree(folder);
-    return 0;
+    return watchTree(folder) ? 0 : 1;
 }
 
 int platformFolderChanged() {

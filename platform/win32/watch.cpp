@@ -42,11 +42,7 @@ static bool watchTree(const std::string &folder) {
     return true;
 }
 
-int platformWatchFolder(const char *folder) {
-    for (HANDLE notification : changeNotifications) FindCloseChangeNotification(notification);
-    changeNotifications.clear();
-    return watchTree(folder) ? 0 : 1;
-}
+int platformWatchFolder(const char *folder) { return watchTree(folder) ? 0 : 1; }
 
 int platformFolderChanged() {
     int changed = 0;
