@@ -7,7 +7,8 @@
 //     tempo_map.h and the music shader's constants (music/tempomap.frag); a file that
 //     already holds its text is left alone, so that what depends on it is not rebuilt.
 //   packscore --dump SCORE.txt
-//     prints the checked score for the statistics (tools/musicstats.py), a row per line:
+//     prints the score as read, its tempo map checked as the music shader needs it (what
+//     the song keeps is not), for the statistics (tools/musicstats.py), a row per line:
 //       tempo BEAT TIME [BEATS-PER-SECOND SECONDS-PER-BEAT]       as the score writes them
 //       track TRACK INSTRUMENT GAIN RELEASE PRE-ROLL GLIDE LINE
 //       module TRACK START END PATTERN TRANSPOSITION LINE
@@ -114,12 +115,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (dump) {
-        // The same steps as packScore's, the score kept for printing.
+        // The score as read, its tempo map checked, whether or not the song keeps it.
         ScoreSource score;
         std::vector<TempoMapRow> tempo;
-        std::vector<unsigned char> image;
-        if (!readScoreText(text, score, error) || !readTempoMap(score, tempo, error) ||
-            !checkScore(score, error) || !packScoreImage(score, image, error)) {
+        if (!readScoreText(text, score, error) || !readTempoMap(score, tempo, error)) {
             fprintf(stderr, "packscore: %s: %s\n", sourcePath.c_str(), error.c_str());
             return 1;
         }
