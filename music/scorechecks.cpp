@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/constants.h"
 #include "music/halffloat.h"
 #include "music/numbertext.h"
 #include "music/scorepins.h"
@@ -14,11 +15,11 @@
 namespace {
 
 // What the music shader makes of a synth note's pitch and glide (docs/song.md, "Ranges").
-const double C1Hz = 32.7;           // pitch 0
-const double NyquistHz = 22050.0;   // half the sample rate, 44100 frames per second
-const double LowestHz = 20.0;       // no note below the audible range
-const double SlideSkipped = 0.001;  // glides of at most this many semitones are not played
-const int VelocityEnd = 2;          // one envelope runs over 2 - velocity beats
+const double C1Hz = 32.7;                   // pitch 0
+const double NyquistHz = SampleRate / 2.0;  // half the sample rate
+const double LowestHz = 20.0;               // no note below the audible range
+const double SlideSkipped = 0.001;          // glides of at most this many semitones are not played
+const int VelocityEnd = 2;                  // one envelope runs over 2 - velocity beats
 const char *const pitchClasses[12] = {"C",  "Db", "D",  "Eb", "E",  "F",
                                       "Gb", "G",  "Ab", "A",  "Bb", "B"};
 

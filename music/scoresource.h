@@ -65,8 +65,8 @@ struct ScoreSource {
 // (or "not UTF-8 text: ..." for bytes that are no UTF-8).
 bool readScoreText(const std::string &text, ScoreSource &score, std::string &error);
 
-// A number of the score, exact; false with error "WHERE\"FIELD\" is not a number" (or too
-// large for a half float).
+// A number of the score, exact; false with error "WHERE\"FIELD\" is not a number" (or is
+// too large for a half float, or has more digits than the packer reads exactly).
 bool readScoreNumber(const std::string &field, const std::string &where, Rational &value,
                      std::string &error);
 

@@ -170,6 +170,7 @@ bool readTime(const std::string &field, const std::string &where, Rational &beat
     return true;
 }
 
+// Digits 0 to 9 and nothing else (those of other scripts are no digits to the packer).
 bool isDigits(const std::string &text) {
     if (text.empty()) return false;
     for (char c : text)
