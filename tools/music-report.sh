@@ -27,8 +27,10 @@ build=${1:-$top/build/linux}
 
 command -v sox > /dev/null || { echo "music-report: sox is missing; run tools/setup.sh test" >&2; exit 1; }
 
+# The statistics read the score with the build's packer.
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DLUMENFALLS_TESTS=OFF > /dev/null
+cmake --build "$build" --target hosttools/packscore > /dev/null
 if [ -z "$wav" ]; then
-  [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DLUMENFALLS_TESTS=OFF > /dev/null
   cmake --build "$build" --target lumenfalls-capture > /dev/null
   span=()
   if [ -n "$from" ]; then
@@ -50,7 +52,8 @@ fi
 [ -f "$wav" ] || { echo "music-report: $wav does not exist" >&2; exit 1; }
 
 echo
-python3 "$top/tools/musicstats.py" --start "${from:-0}" "$wav" "$top/data/score.txt"
+python3 "$top/tools/musicstats.py" --start "${from:-0}" --packer "$build/hosttools/packscore" "$wav" \
+  "$top/data/score.txt"
 echo
 if [ -n "$from" ]; then
   echo "span: $wav ($from to $to s)"

@@ -4,22 +4,30 @@
 # of the score lie in F minor and its closely related keys, and, every ten seconds, the
 # lowest note and partial the score sounds and the share of the sound's energy from 20 to
 # 130 Hz.
-# Usage: musicstats.py [--start SECONDS] SONG.wav [data/score.txt]
-#   --start  the song time of the file's first frame, for a span rendered with --from
+# Usage: musicstats.py [--start SECONDS] [--packer PACKSCORE] SONG.wav [data/score.txt]
+#   --start   the song time of the file's first frame, for a span rendered with --from
+#   --packer  the build's score packer, which reads the score for the statistics (default
+#             build/linux/hosttools/packscore)
 
 import math
 import os
+import subprocess
 import sys
 import wave
 from array import array
 from operator import mul
 
-import packscore
-import tempomap
+import scoreformat
 
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_PACKER = os.path.join(TOP, "build", "linux", "hosttools", "packscore")
+try:
+    FORMAT = scoreformat.read()
+except scoreformat.FormatError as error:
+    sys.exit(f"musicstats: {error}")
 RATE = 44100                      # sample frames per second
 SONG_END = 189.3748               # seconds: the music shader returns exact zeros after this
-DRUM_INSTRUMENT = packscore.DRUM_INSTRUMENT
+DRUM_INSTRUMENT = FORMAT.number("DRUM_TRACK")
 FULL_SCALE = 32768.0              # 0 dBFS
 # A mix above +1 or below -1 keeps only the low byte of its 16-bit code, so it lands in
 # the 256 codes at either end of the range: a healthy mix that stays inside +-0.992 never
@@ -47,7 +55,7 @@ RELATED_KEYS = [
 
 # The lowest partial of each instrument as a multiple of the note's frequency, read from
 # its recipe (data/scoreformat.txt); most sound their note as the lowest partial.
-LOWEST_PARTIAL = {synth.number: synth.lowest for synth in packscore.FORMAT.synths}
+LOWEST_PARTIAL = {synth.number: synth.lowest for synth in FORMAT.synths}
 WINDOW = 10.0                     # seconds per row of the low-register table
 LOW_BAND = 130.0                  # Hz: the top of the bass register measured in the sound
 
@@ -56,10 +64,41 @@ class StatsError(Exception):
     pass
 
 
+def read_score(score_path, packer):
+    """The score as the build's packer reads it (packscore --dump): the tempo map's rows as
+    written, and the tracks, the modules and the notes of each pattern, each with the line
+    it came from."""
+    try:
+        result = subprocess.run([packer, "--dump", score_path], capture_output=True,
+                                text=True, check=False)
+    except OSError as error:
+        raise StatsError(f"cannot run the score packer {packer}: {error.strerror}; build the "
+                         f"tree first (ninja -C build/linux) or give --packer")
+    if result.returncode != 0:
+        message = result.stderr.strip()
+        raise StatsError(message.removeprefix("packscore: ") or f"{packer} failed")
+    score = {"tempo": [], "tracks": {}, "arrangement": [], "patterns": {}}
+    for row in result.stdout.splitlines():
+        kind, *fields = row.split()
+        if kind == "tempo":
+            score["tempo"].append(tuple(fields))
+        elif kind == "track":
+            instrument, line = int(fields[1]), int(fields[6])
+            score["tracks"][int(fields[0])] = ((instrument, *map(float, fields[2:6])), line)
+        elif kind == "module":
+            *module, line = map(int, fields)
+            score["arrangement"].append((tuple(module), line))
+        elif kind == "note":
+            start, end, velocity, slide = (float(fields[i]) for i in (1, 2, 4, 5))
+            score["patterns"].setdefault(int(fields[0]), []).append(
+                (start, end, int(fields[3]), velocity, slide, int(fields[6])))
+    return score
+
+
 def read_tempo(score):
     """The tempo map as (beat, time, beats per second) rows; the last row starts no segment."""
     return [(float(row[0]), float(row[1]), float(row[2]) if len(row) > 2 else None)
-            for row in tempomap.read(score)]
+            for row in score["tempo"]]
 
 
 def beat_to_seconds(tempo, beat):
@@ -200,12 +239,9 @@ def low_band_energy(samples, frames, first_time):
     return {w: (totals[w], lows[w]) for w in totals}
 
 
-def report(wav_path, score_path, first_time=0.0):
-    try:
-        score = packscore.parse_score(score_path)
-        tempo = read_tempo(score)
-    except (packscore.ScoreError, StatsError) as error:
-        raise StatsError(f"{score_path}: {error}")
+def report(wav_path, score_path, first_time=0.0, packer=DEFAULT_PACKER):
+    score = read_score(score_path, packer)
+    tempo = read_tempo(score)
     samples = read_wav(wav_path)
     frames = len(samples) // 2
     length = frames / RATE
@@ -339,21 +375,26 @@ def silence_verdict(samples, frames, length, first_time):
 
 def main(argv):
     args = argv[1:]
-    first_time = 0.0
-    if args[:1] == ["--start"]:
-        try:
-            first_time = float(args[1])
-        except (IndexError, ValueError):
+    first_time, packer = 0.0, DEFAULT_PACKER
+    while args[:1] in (["--start"], ["--packer"]):
+        if len(args) < 2:
             args = []
+            break
+        if args[0] == "--start":
+            try:
+                first_time = float(args[1])
+            except ValueError:
+                first_time = -1
         else:
-            args = args[2:]
+            packer = args[1]
+        args = args[2:]
     if len(args) not in (1, 2) or first_time < 0:
-        print("usage: musicstats.py [--start SECONDS] SONG.wav [data/score.txt]", file=sys.stderr)
+        print("usage: musicstats.py [--start SECONDS] [--packer PACKSCORE] SONG.wav "
+              "[data/score.txt]", file=sys.stderr)
         return 2
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    score_path = args[1] if len(args) == 2 else os.path.join(top, "data", "score.txt")
+    score_path = args[1] if len(args) == 2 else os.path.join(TOP, "data", "score.txt")
     try:
-        report(args[0], score_path, first_time)
+        report(args[0], score_path, first_time, packer)
     except StatsError as error:
         print(f"musicstats: {error}", file=sys.stderr)
         return 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Reads data/scoreformat.txt, the layout of the score image and the instruments of the
-# music shader, for the score packer and the statistics; run by the build, it writes the
-# C++ header and the GLSL prelude of the music shader that come from it.
+# music shader, for the statistics; run by the build, it writes the C++ header (which the
+# score packer, music/scorepack.cpp, is built with) and the GLSL prelude of the music
+# shader that come from it.
 #
 # Usage: scoreformat.py FORMAT.txt HEADER.h PRELUDE.frag
 
@@ -242,7 +243,22 @@ def header_text(fmt, source):
               "constexpr int drumSounds[] = {" + ", ".join(str(drum) for drum, _ in fmt.drums) +
               "};",
               f"constexpr int SynthInstrumentCount = {len(fmt.synths)};",
-              f"constexpr int DrumSoundCount = {len(fmt.drums)};"]
+              f"constexpr int DrumSoundCount = {len(fmt.drums)};", "",
+              "// What each synth instrument makes of a note, read from its recipe, in the order of",
+              "// synthInstruments: the packer keeps every note's sound below half the sample rate.",
+              "struct SynthRange {",
+              "    int instrument;",
+              "    double highest;  // the highest frequency it makes, times the note's",
+              "    double delay;    // seconds: the longest delay of a copy of the note",
+              "    bool limited;    // it plays notes up to limit, not as high as highest allows",
+              "    int limit;       // the highest pitch it plays (C1 = 0)",
+              "};",
+              "constexpr SynthRange synthRanges[SynthInstrumentCount] = {"]
+    lines += [f"    {{{synth.number}, {synth.highest!r}, {synth.delay!r}, "
+              f"{'false' if synth.limit is None else 'true'}, "
+              f"{0 if synth.limit is None else synth.limit}}},{comment(synth.note)}"
+              for synth in fmt.synths]
+    lines += ["};"]
     return "\n".join(lines) + "\n"
 
 

@@ -1,8 +1,9 @@
 // The sequence image against its source: every table of the image built from
-// data/score.txt holds that file's values where and as the music shader reads them, and
-// the packer takes a composer's change of a note but names the line that breaks what
-// the song must keep or asks for a note the shader cannot play, and leaves nothing
-// behind when its output cannot be written.
+// data/score.txt holds that file's values where and as the music shader reads them; the
+// packer of the running demo packs the song as the build did; it takes a composer's change
+// of a note but names the line that breaks what the song must keep or asks for a note the
+// shader cannot play; and the build's packer leaves nothing behind when its output cannot
+// be written.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "music/score.h"
+#include "music/scorepack.h"
+#include "tempo_map.h"
 
 namespace {
 
@@ -362,32 +365,42 @@ std::string scratchFolder() {
 }
 
 struct PackResult {
-    std::string input;  // the score's path as the packer was given it
-    int exitCode;
-    std::string messages;              // standard error
-    std::vector<unsigned char> image;  // the bytes of the generated array, if any
+    bool packed;
+    std::string error;                 // the packer's message
+    std::vector<unsigned char> image;  // the packed image, if any
 };
 
-// Runs the packer on a score as the build does and reads back what it wrote; -B keeps
-// Python from leaving a bytecode cache in the source tree.
-PackResult runPacker(const std::string &scoreText, const std::string &name = "score.txt") {
-    std::string folder = scratchFolder(), input = folder + "/" + name;
-    std::string output = folder + "/score_image.cpp", errors = folder + "/errors.txt";
-    std::ofstream(input, std::ios::binary) << scoreText;
-    std::string command = "'" LUMENFALLS_PYTHON "' -B '" + sourceDir + "/tools/packscore.py' '" +
-                          input + "' '" + output + "' 2> '" + errors + "'";
-    int status = std::system(command.c_str());
-    PackResult result{input, WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors), {}};
-    std::string generated = readFile(output);
-    size_t array = generated.find('{');
-    for (size_t at = generated.find("0x", array);
-         array != std::string::npos && at != std::string::npos; at = generated.find("0x", at + 2))
-        result.image.push_back((unsigned char)std::strtoul(generated.c_str() + at, nullptr, 16));
-    std::remove(input.c_str());
-    std::remove(output.c_str());
-    std::remove(errors.c_str());
-    rmdir(folder.c_str());
+// Packs a score's text with the packer that the build and the makers' mode run.
+PackResult packText(const std::string &scoreText, const char *name = "score.txt") {
+    PackedScore packed;
+    PackResult result{false, "", {}};
+    result.packed = packScore(scoreText, name, packed, result.error);
+    result.image = packed.image;
     return result;
+}
+
+// The packer that the makers' mode runs gives the image built into the program, byte for
+// byte, and the tempo map as the build wrote it for the music shader and for the C++ clock.
+TEST(ScorePacker, PacksTheSongAsTheBuildDid) {
+    std::string text = readFile(scorePath);
+    ASSERT_FALSE(text.empty()) << "cannot read " << scorePath;
+    PackedScore packed;
+    std::string error;
+    ASSERT_TRUE(packScore(text, "score.txt", packed, error)) << error;
+    ASSERT_EQ(packed.image.size(), sizeof sequenceImage);
+    EXPECT_TRUE(std::equal(packed.image.begin(), packed.image.end(), sequenceImage))
+        << "the image differs from the built one";
+
+    EXPECT_EQ(tempoMapGlsl(packed.tempo, "score.txt"),
+              readFile(LUMENFALLS_GENERATED_DIR "/glsl/music/tempomap.frag"));
+    ASSERT_EQ(packed.tempo.size(), size_t(NTIME));
+    for (int i = 0; i < NTIME; i++) {
+        const TempoMapRow &row = packed.tempo[size_t(i)];
+        EXPECT_EQ(row.beat, tempoMap[i].beat) << "row " << i;
+        EXPECT_EQ(row.time, tempoMap[i].time) << "row " << i;
+        EXPECT_EQ(row.beatsPerSecond, tempoMap[i].beatsPerSecond) << "row " << i;
+        EXPECT_EQ(row.secondsPerBeat, tempoMap[i].secondsPerBeat) << "row " << i;
+    }
 }
 
 // The line number (from 1) of a data row of a section ("tracks", "pattern 6"): row 0 is
@@ -469,6 +482,10 @@ TEST(ScorePacker, PacksAComposersChangeIntoTheChangedWordsAlone) {
                                                 {"drums",       3, 1, "0.0000001"}, TableDrumRel},
         {"the highest velocity below 2",        {"pattern 15",  0, 2, "1.999"},     TableNoteVel},
         {"the lowest note, E0 (20.6 Hz)",       {"pattern 6",   0, 4, "E0"},        TableNotePitch},
+        {"a velocity in exponent form",         {"pattern 14",  0, 2, "6.1e-1"},    TableNoteVel},
+        {"a glide a hair below a tie of two halves, which rounds down",
+                                                {"pattern 9",   0, 3, "1.00048828124999999999"},
+                                                                                    TableNoteSlide},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -476,8 +493,8 @@ TEST(ScorePacker, PacksAComposersChangeIntoTheChangedWordsAlone) {
         int line = 0;
         std::string text = editedScore(c.edit, line);
         ASSERT_NE(line, 0);
-        PackResult packed = runPacker(text);
-        ASSERT_EQ(packed.exitCode, 0) << packed.messages;
+        PackResult packed = packText(text);
+        ASSERT_TRUE(packed.packed) << packed.error;
         ASSERT_EQ(packed.image.size(), sizeof sequenceImage);
         ScoreSource score = parseScore(text);
         expectImageHoldsScore(packed.image.data(), score);
@@ -501,6 +518,9 @@ TEST(ScorePacker, StopsAtTheLineThatBreaksWhatTheSongMustKeep) {
     // clang-format off
     const Case cases[] = {
         {"a tempo row",            {"tempo",        1, 1, "108"},   "the tempo row must read"},
+        // Exact, where a double would take it for the song's rate.
+        {"a tempo row a hair off", {"tempo",        1, 2, ".52500000000000000000001"},
+                                                                    "the tempo row must read 56  108.3871  .525  1.9048"},
         {"a track's instrument",   {"tracks",       0, 1, "112"},   "track 0 must be instrument"},
         {"a module's end",         {"arrangement",  0, 2, "69"},    "the module here must read"},
         {"a played drum's release",{"drums",        1, 1, "0.5"},   "drum 1 must have the release"},
@@ -538,14 +558,24 @@ TEST(ScorePacker, StopsAtTheLineThatBreaksWhatTheSongMustKeep) {
         int line = 0;
         std::string text = editedScore(c.edit, line);
         ASSERT_NE(line, 0);
-        PackResult packed = runPacker(text);
-        EXPECT_EQ(packed.exitCode, 1);
-        std::string where = "packscore: " + packed.input + ": line " + std::to_string(line) + ": ";
-        EXPECT_EQ(packed.messages.substr(0, where.size()), where) << packed.messages;
-        EXPECT_NE(packed.messages.find(c.message), std::string::npos) << packed.messages;
-        EXPECT_EQ(packed.messages.find('\n'), packed.messages.size() - 1) << packed.messages;
+        PackResult packed = packText(text);
+        EXPECT_FALSE(packed.packed);
+        std::string where = "score.txt: line " + std::to_string(line) + ": ";
+        EXPECT_EQ(packed.error.substr(0, where.size()), where) << packed.error;
+        EXPECT_NE(packed.error.find(c.message), std::string::npos) << packed.error;
+        EXPECT_EQ(packed.error.find('\n'), std::string::npos) << packed.error;
         EXPECT_TRUE(packed.image.empty()) << "a failed pack must not leave an image behind";
     }
+}
+
+// A value a hair beyond the tie between two halves is nearer the upper one, but the
+// double nearest to it is the tie, which rounds to the even lower one: the packer refuses
+// it rather than store a half that is not the nearest.
+TEST(ScorePacker, RefusesAValueThatItsNearestDoubleRoundsAwayFromItsNearestHalf) {
+    int line = 0;
+    PackResult packed = packText(editedScore({"pattern 9", 2, 3, "1.00048828125000000001"}, line));
+    EXPECT_FALSE(packed.packed);
+    EXPECT_EQ(packed.error, "score.txt: 1.00048828125 does not round to the nearest half float");
 }
 
 // The music shader keeps at most NSLOT (80) sounding notes at once. Every note of the
@@ -572,20 +602,21 @@ TEST(ScorePacker, RefusesMoreNotesSoundingAtOnceThanTheShaderKeeps) {
     }
     ASSERT_GT(lengthened, NSLOT);
 
-    PackResult packed = runPacker(joinLines(lines));
-    EXPECT_EQ(packed.exitCode, 1);
-    // "packscore: INPUT: line L: N notes sound at beat B; the music shader keeps at most NSLOT"
+    PackResult packed = packText(joinLines(lines));
+    EXPECT_FALSE(packed.packed);
+    // "score.txt: line L: N notes sound at beat B; the music shader keeps at most NSLOT"
     int line = 0, sounding = 0;
     double beat = 0;
-    std::string where = "packscore: " + packed.input + ": ";
-    ASSERT_EQ(packed.messages.substr(0, where.size()), where) << packed.messages;
-    ASSERT_EQ(std::sscanf(packed.messages.c_str() + where.size(),
-                          "line %d: %d notes sound at beat %lf", &line, &sounding, &beat),
+    ASSERT_EQ(std::sscanf(packed.error.c_str(), "score.txt: line %d: %d notes sound at beat %lf",
+                          &line, &sounding, &beat),
               3)
-        << packed.messages;
+        << packed.error;
     EXPECT_GT(sounding, NSLOT);
-    std::string limit = "; the music shader keeps at most " + std::to_string(NSLOT) + "\n";
-    EXPECT_NE(packed.messages.find(limit), std::string::npos) << packed.messages;
+    std::string limit = "; the music shader keeps at most " + std::to_string(NSLOT);
+    EXPECT_EQ(
+        packed.error.substr(packed.error.size() - std::min(limit.size(), packed.error.size())),
+        limit)
+        << packed.error;
     // The pads play pattern 1 from beat 16 to 32; the line named is the module whose note
     // made one too many.
     EXPECT_GE(beat, 16.0);
@@ -608,10 +639,9 @@ TEST(ScorePacker, NamesTheFaultyLineOfASmallScore) {
     }
     ASSERT_NE(line, 0) << "the fixture marks no fault";
 
-    PackResult packed = runPacker(text, "fixture.txt");
-    EXPECT_EQ(packed.exitCode, 1);
-    EXPECT_EQ(packed.messages, "packscore: " + packed.input + ": line " + std::to_string(line) +
-                                   ": " + message + "\n");
+    PackResult packed = packText(text, "fixture.txt");
+    EXPECT_FALSE(packed.packed);
+    EXPECT_EQ(packed.error, "fixture.txt: line " + std::to_string(line) + ": " + message);
     EXPECT_TRUE(packed.image.empty());
 }
 
@@ -629,16 +659,21 @@ std::set<std::string> folderEntries(const std::string &folder) {
 
 int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// The build's packer on the song, its outputs in folder; returns the shell's command.
+std::string packerCommand(const std::string &folder, const std::string &errors) {
+    return "'" LUMENFALLS_PACKSCORE "' '" + scorePath + "' '" + folder + "/score_image.cpp' '" +
+           folder + "/tempo_map.h' '" + folder + "/tempomap.frag' 2> '" + errors + "'";
+}
+
 // A write that fails part of the way leaves neither the output nor the temporary file it
-// was written to, and ends with one line naming the output and the reason. Here the
-// temporary file is a link to /dev/full, which refuses every write.
+// was written to, and ends with one line naming the output and the reason; nothing after
+// it is written. Here the temporary file is a link to /dev/full, which refuses every write.
 TEST(ScorePacker, LeavesNothingBehindWhenItsOutputCannotBeWritten) {
     std::string folder = scratchFolder(), output = folder + "/out/score_image.cpp";
     std::string errors = folder + "/errors.txt";
     ASSERT_EQ(mkdir((folder + "/out").c_str(), 0700), 0);
     ASSERT_EQ(symlink("/dev/full", (output + ".new").c_str()), 0);
-    std::string command = "'" LUMENFALLS_PYTHON "' -B '" + sourceDir + "/tools/packscore.py' '" +
-                          scorePath + "' '" + output + "' 2> '" + errors + "'";
+    std::string command = packerCommand(folder + "/out", errors);
     EXPECT_EQ(exitCodeOf(std::system(command.c_str())), 1);
     EXPECT_EQ(readFile(errors),
               "packscore: cannot write " + output + ": No space left on device\n");
@@ -651,7 +686,7 @@ TEST(ScorePacker, LeavesNothingBehindWhenItsOutputCannotBeWritten) {
     rmdir(folder.c_str());
 }
 
-// The same on a real full disk: a 64 KiB tmpfs, too small for the 87 KB output, mounted
+// The same on a real full disk: a 64 KiB tmpfs, too small for the 87 KB image, mounted
 // in a mount namespace of the packer's own, so that nothing stays mounted after it.
 TEST(ScorePacker, LeavesNothingBehindOnAFullDisk) {
     std::string folder = scratchFolder(), disk = folder + "/disk";
@@ -660,12 +695,11 @@ TEST(ScorePacker, LeavesNothingBehindOnAFullDisk) {
     ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
     std::string script =
         "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 1; "
-        "\"$2\" -B \"$3\" \"$4\" \"$1/score_image.cpp\" 2> \"$5\"; echo $? > \"$6\"; "
-        "ls -A \"$1\" > \"$7\"";
+        "\"$2\" \"$3\" \"$1/score_image.cpp\" \"$1/tempo_map.h\" \"$1/tempomap.frag\" 2> \"$4\"; "
+        "echo $? > \"$5\"; ls -A \"$1\" > \"$6\"";
     std::string command = "unshare --mount --map-root-user sh -c '" + script + "' sh '" + disk +
-                          "' '" LUMENFALLS_PYTHON "' '" + sourceDir + "/tools/packscore.py' '" +
-                          scorePath + "' '" + errors + "' '" + code + "' '" + listing +
-                          "' 2> /dev/null";
+                          "' '" LUMENFALLS_PACKSCORE "' '" + scorePath + "' '" + errors + "' '" +
+                          code + "' '" + listing + "' 2> /dev/null";
     int status = std::system(command.c_str());
     std::string exitCode = readFile(code), messages = readFile(errors);
     std::string left = readFile(listing);

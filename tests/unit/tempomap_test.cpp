@@ -1,20 +1,17 @@
-// The build's generator of the tempo map, on copies of data/score.txt: a tempo section
-// that the music shader's search or its constants could not be built from stops it
-// naming the line, before any header or shader text is written.
+// The score packer's tempo map, on copies of data/score.txt: a tempo section that the
+// music shader's search or its constants could not be built from stops it naming the line;
+// and the texts written from a map, the music shader's constants and the C++ header.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
+#include "music/scorepack.h"
 #include "tests/unit/generatortool.h"
 
 namespace {
 
 const std::string sourceDir = LUMENFALLS_SOURCE_DIR;
-
-GenerateResult runGenerator(const std::string &score) {
-    return ::runGenerator("tempomap.py", "score.txt", score, "tempo_map.h", "tempomap.frag");
-}
 
 }  // namespace
 
@@ -66,10 +63,69 @@ TEST(TempoMap, StopsAtTheRowThatTheMusicShaderCouldNotBeBuiltFrom) {
         std::string edited;
         for (const std::string &line : lines) edited += line + "\n";
 
-        GenerateResult result = runGenerator(edited);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.messages, "tempomap: " + result.input + ": line " +
-                                       std::to_string(at + 1) + ": " + c.message + "\n");
-        EXPECT_FALSE(result.wroteOutput);
+        PackedScore packed;
+        std::string error;
+        EXPECT_FALSE(packScore(edited, "score.txt", packed, error));
+        EXPECT_EQ(error, "score.txt: line " + std::to_string(at + 1) + ": " + c.message);
+        EXPECT_TRUE(packed.tempo.empty());
     }
+}
+
+// A map's numbers as written, a point added to whole numbers (GLSL's float arrays take no
+// ints), the last row carrying on the rates before it; the shader's arrays wrapped at 100
+// columns, the C++ rows aligned in columns.
+TEST(TempoMap, WritesTheNumbersAsTheScoreWritesThem) {
+    std::vector<TempoMapRow> rows;
+    const char *written[][4] = {
+        {"0", "0", ".5", "2"}, {"16", "32.", "1e0", "1."}, {"20", "36", "", ""}};
+    for (const auto &fields : written) {
+        TempoMapRow row{};
+        for (int i = 0; i < 4; i++) row.written[i] = fields[i];
+        rows.push_back(row);
+    }
+    EXPECT_EQ(tempoMapGlsl(rows, "song.txt"),
+              "// Generated at build time from song.txt by tempomap.py; do not edit.\n"
+              "// Entries of the tempo map.\n"
+              "const int NTIME = 3;\n"
+              "\n"
+              "// Tempo map: segment i starts at pos_t[i] seconds and beat pos_B[i] and runs at "
+              "pos_BPS[i]\n"
+              "// beats per second; the last entry only marks the end of the song.\n"
+              "const float pos_B[3] = float[3](0., 16., 20.);\n"
+              "const float pos_t[3] = float[3](0., 32., 36.);\n"
+              "const float pos_BPS[3] = float[3](.5, 1e0, 1e0);\n"
+              "const float pos_SPB[3] = float[3](2., 1., 1.);\n");
+    std::string header = tempoMapHeader(rows, "song.txt");
+    EXPECT_NE(header.find("constexpr int NTIME = 3;\n"
+                          "constexpr TempoEntry tempoMap[NTIME] = {\n"
+                          "    {0.,  0.,  .5,  2.},\n"
+                          "    {16., 32., 1e0, 1.},\n"
+                          "    {20., 36., 1e0, 1.},  // the end of the song\n"
+                          "};\n"),
+              std::string::npos)
+        << header;
+
+    // Forty rows: each array breaks before the value that would pass column 100.
+    rows.clear();
+    for (int i = 0; i < 40; i++) {
+        TempoMapRow row{};
+        row.written[0] = std::to_string(100 + i);
+        row.written[1] = std::to_string(1000 + i) + ".25";
+        row.written[2] = i < 39 ? ".5" : "";
+        row.written[3] = i < 39 ? "2" : "";
+        rows.push_back(row);
+    }
+    std::istringstream glsl(tempoMapGlsl(rows, "song.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(glsl, line);) lines.push_back(line);
+    int continued = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        EXPECT_LE(lines[i].size(), 100u) << lines[i];
+        if (i + 1 == lines.size() || lines[i + 1].rfind("    ", 0) != 0) continue;
+        continued++;
+        std::string next = lines[i + 1].substr(4, lines[i + 1].find(' ', 4) - 4);
+        EXPECT_GT(lines[i].size() + 1 + next.size(), 100u)
+            << "\"" << next << "\" fits on " << lines[i];
+    }
+    EXPECT_GE(continued, 4) << "every array of forty values takes more than one line";
 }
