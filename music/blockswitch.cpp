@@ -1,8 +1,9 @@
 // Every boundary between two blocks stays continuous: the samples on its two sides are of
-// the same song, or one side fades into the other's. A side "holds an older song" when its
+// the same song, or one side fades into the other's. A side holds an older song when its
 // block is stale or its edge there was faded; a block written next to such a side fades
-// its own edge from the samples it replaces (which met that side before), unless the side
-// can be put back to the new song first.
+// its own edge from the samples it replaces, which met that side before. Once both blocks
+// hold the new song, their faded edges are put back to it together, where the device is
+// not reading.
 #include "music/blockswitch.h"
 
 #include <algorithm>
@@ -52,29 +53,19 @@ static bool framesDiffer(const int16_t *a, const int16_t *b) {
     return a[0] != b[0] || a[1] != b[1];
 }
 
-static void writeBlock(BlockSwitch &state, int b, const PlayWindow &window) {
+static void writeBlock(BlockSwitch &state, int b) {
     SwitchBlock &block = state.blocks[b];
     const int frames = state.blockFrames, fade = fadeFrames(state);
-    const long long first = (long long)b * frames, end = first + frames;
-    int16_t *out = framesAt(state, first);
+    int16_t *out = framesAt(state, (long long)b * frames);
     const int16_t *fresh = block.rendered.data();
 
-    // The boundary at the block's start: the block before holds an older song there unless
-    // its tail can be put back to the new one now.
-    bool olderBefore = b > 0 && tailOlder(state, b - 1);
-    if (olderBefore && !state.blocks[b - 1].stale && regionWritable(window, first - fade, first)) {
-        restoreTail(state, b - 1);
-        olderBefore = false;
-    }
-    bool fadeHead = olderBefore && framesDiffer(out, fresh);
-    // The same at its end.
+    // An edge fades where the block beside holds an older song there (the pass that
+    // follows puts both edges back at once where the device lets it), unless the old and
+    // the new samples are the same at the boundary frame.
     int last = (int)state.blocks.size() - 1;
-    bool olderAfter = b < last && headOlder(state, b + 1);
-    if (olderAfter && !state.blocks[b + 1].stale && regionWritable(window, end, end + fade)) {
-        restoreHead(state, b + 1);
-        olderAfter = false;
-    }
-    bool fadeTail = olderAfter && framesDiffer(out + 2 * (frames - 1), fresh + 2 * (frames - 1));
+    bool fadeHead = b > 0 && tailOlder(state, b - 1) && framesDiffer(out, fresh);
+    bool fadeTail = b < last && headOlder(state, b + 1) &&
+                    framesDiffer(out + 2 * (frames - 1), fresh + 2 * (frames - 1));
 
     block.head.clear();
     block.tail.clear();
@@ -111,7 +102,7 @@ int writeRenderedBlocks(BlockSwitch &state, const PlayWindow &window) {
         if (state.blocks[b].rendered.empty()) continue;
         double first = (double)b * state.blockFrames;
         if (!regionWritable(window, first, first + state.blockFrames)) continue;
-        writeBlock(state, b, window);
+        writeBlock(state, b);
         written++;
     }
     for (int b = 1; b < (int)state.blocks.size(); b++) mendBoundary(state, b, window);

@@ -38,11 +38,10 @@ struct PlayWindow {
 bool regionWritable(const PlayWindow &window, double first, double end);
 
 // Writes every rendered block that lies outside window into the song, ascending, and then
-// puts back the new samples of faded edges whose both blocks hold the new song, where the
-// window lets it. A block's edge next to a block that holds an older song is faded from
-// the samples there, unless those are already the new ones at the boundary frame; an
-// older song's edge of a block beside is put back to the new song's first where that can
-// be written. Returns the number of blocks written.
+// puts back the new samples of the faded edges at each boundary whose two blocks hold the
+// new song, where the window lets it. A block's edge next to a block that holds an older
+// song there is faded from the samples it replaces, unless those are already the new ones
+// at the boundary frame. Returns the number of blocks written.
 int writeRenderedBlocks(BlockSwitch &state, const PlayWindow &window);
 
 // The stale block not yet rendered that is needed first: the nearest to playhead (a sample

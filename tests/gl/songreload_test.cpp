@@ -77,8 +77,8 @@ protected:
         for (size_t i = 0; i < 2 * (size_t)totalFrames; i++) sampleBuffer[i] = oldSample(i);
         before.assign(sampleBuffer, sampleBuffer + 2 * (size_t)totalFrames);
         std::vector<uint8_t> newScore = scoreWithPitch(26);
-        reached = blocksOfBeats(scoreChangeBeats(oldScore.data(), newScore.data()), size,
-                                blockCount);
+        reached =
+            blocksOfBeats(scoreChangeBeats(oldScore.data(), newScore.data()), size, blockCount);
     }
     void TearDown() override {
         sfxScoreImage = sequenceImage;

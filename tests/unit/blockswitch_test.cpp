@@ -56,18 +56,22 @@ TEST(BlockSwitch, BlocksAreWrittenWhereTheDeviceIsNotReadingAndTheirEdgesFadeToT
     // The playhead in block 1, the device reading up to frame 3000: block 3 alone can be
     // written; block 2 beside it still holds the old song, so its head fades in.
     EXPECT_EQ(writeRenderedBlocks(f.state, {1500, 3000}), 1);
-    expectBlock(f, 3, [](int i) { return i < 441 ? faded(i) : newSample; }, "head faded in");
+    expectBlock(
+        f, 3, [](int i) { return i < 441 ? faded(i) : newSample; }, "head faded in");
     for (int b : {0, 1, 2, 4, 5}) expectBlock(f, b, old, "not yet written");
     EXPECT_FALSE(blockSwitchDone(f.state));
 
     // The playhead in block 3: blocks 1 and 2 lie behind it. Block 1's tail first fades back
-    // to the old block 2, then block 2 puts it back to the new song; block 2's own tail
-    // meets block 3's faded head, whose edge the device may read, so it fades out to it.
+    // to the old block 2, and both edges get the new song back once block 2 is written;
+    // block 2's own tail meets block 3's faded head, whose edge the device may read, so it
+    // fades out to it.
     EXPECT_EQ(writeRenderedBlocks(f.state, {3100, 5000}), 2);
     expectBlock(f, 1, fresh, "written behind the playhead");
-    expectBlock(f, 2, [](int i) { return i < blockFrames - 441 ? newSample : faded(999 - i); },
-                "tail faded out to the old head beside");
-    expectBlock(f, 3, [](int i) { return i < 441 ? faded(i) : newSample; }, "still faded in");
+    expectBlock(
+        f, 2, [](int i) { return i < blockFrames - 441 ? newSample : faded(999 - i); },
+        "tail faded out to the old head beside");
+    expectBlock(
+        f, 3, [](int i) { return i < 441 ? faded(i) : newSample; }, "still faded in");
     for (int b : {0, 4, 5}) expectBlock(f, b, old, "never stale");
     EXPECT_FALSE(blockSwitchDone(f.state));
     EXPECT_FALSE(blockSwitchStale(f.state));
@@ -83,7 +87,8 @@ TEST(BlockSwitch, NoFadeWhereTheOldAndNewSamplesMeetAtTheBoundary) {
     Fixture f({2, 3});
     f.render(3, oldSample);  // the new song has the old sample at the boundary
     EXPECT_EQ(writeRenderedBlocks(f.state, {0, 0}), 1);
-    expectBlock(f, 3, [](int) { return oldSample; }, "written as it is");
+    expectBlock(
+        f, 3, [](int) { return oldSample; }, "written as it is");
     EXPECT_TRUE(f.state.blocks[3].head.empty());
     EXPECT_TRUE(f.state.blocks[3].tail.empty());
 }

@@ -38,12 +38,12 @@ Score baseScore() {
     for (int k = 3; k < NTRK; k++)
         s.tracks.push_back({119, .5f, 1.0f, 0, .125f, {{40.0f + 4 * k, 44.0f + 4 * k, 5}}});
     s.patterns = {
-        {{0, 1, 24, 1, 0}, {2, 3, 26, 1, 0}},       // 0
-        {{0, 2, 30, 1, 0}},                         // 1
-        {{0, 1, 12, 1, 0}, {1, 2, 14, 1, 0}},       // 2
-        {{0, .5f, 1, 1, 0}, {.5f, 1, 11, 1, 0}},    // 3: drums 1 and 11
-        {{0, 1, 28, 1, 0}},                         // 4: drum 28
-        {{0, 1, 20, 1, 0}},                         // 5
+        {{0, 1, 24, 1, 0}, {2, 3, 26, 1, 0}},     // 0
+        {{0, 2, 30, 1, 0}},                       // 1
+        {{0, 1, 12, 1, 0}, {1, 2, 14, 1, 0}},     // 2
+        {{0, .5f, 1, 1, 0}, {.5f, 1, 11, 1, 0}},  // 3: drums 1 and 11
+        {{0, 1, 28, 1, 0}},                       // 4: drum 28
+        {{0, 1, 20, 1, 0}},                       // 5
     };
     s.patterns.resize(11, {{0, 1, 0, 1, 0}});
     s.patterns[10] = {{0, 1, 5, 1, 0}, {1, 2, 7, 1, 0}};
@@ -173,14 +173,14 @@ TEST(ScoreReach, BlocksHoldTheSpansTimesWithTheSoundsLead) {
 }
 
 TEST(ScoreReach, ANoteOfTheSongReachesOnlyTheBlocksWhereItPlays) {
-    // The first note of pattern 11, played only by track 0's module at beats 64 to 68
-    // (123.3 s on): at N = 512, in blocks 20 and 21 of 32 (5.94 s each).
+    // The first note of pattern 11 (beats 0 to 0.5, pre-roll 0.09, release 0.7), which
+    // track 0 plays at beats 64 and 72: beats 63.91 to 65.2 (123.1 s to 125.4 s) and 71.91
+    // to 73.2 (137.4 s to 139.7 s), at N = 512 (5.94 s a block) blocks 20, 21 and 23.
     std::vector<uint8_t> changed(sequenceImage, sequenceImage + ScoreImageWords * 2);
     int first = scoreInteger(changed.data(), TablePtnSep, 11);
     setScoreWord(changed, scoreTables[TableNoteVel].firstWord + first, .5f);
-    std::vector<int> blocks = blocksOfBeats(scoreChangeBeats(sequenceImage, changed.data()), 512, 32);
-    ASSERT_FALSE(blocks.empty());
-    for (int block : blocks) EXPECT_TRUE(block == 20 || block == 21) << block;
+    EXPECT_EQ(blocksOfBeats(scoreChangeBeats(sequenceImage, changed.data()), 512, 32),
+              (std::vector<int>{20, 21, 23}));
     EXPECT_TRUE(blocksOfBeats(scoreChangeBeats(sequenceImage, sequenceImage), 512, 32).empty());
 }
 
