@@ -28,7 +28,6 @@ static struct {
     int rowsDrawn;                      // texels: its rows drawn so far
     double secondsPerFragment;          // seconds: the program's pace, 0 before its first rows
     int blocksRendered;                 // blocks rendered since the last start
-    int blocksToWrite;                  // blocks stale at the last start
     bool reportDue;                     // the log line is still to be written
     ReloadClock::time_point startedAt;  // the last start
 } reload;
@@ -81,11 +80,9 @@ void startSongReload(const unsigned char *newImage, GLuint musicProgram) {
     }
     reload.renderingBlock = -1;
     reload.blocksRendered = 0;
-    reload.blocksToWrite = 0;
-    for (const SwitchBlock &block : reload.blocks.blocks) reload.blocksToWrite += block.stale;
     reload.startedAt = ReloadClock::now();
     reload.reportDue = true;
-    if (reload.blocksToWrite == 0) reportReloaded();
+    if (!blockSwitchStale(reload.blocks)) reportReloaded();
 }
 
 // Where the device is, playhead seconds into the song and seconds later.
