@@ -1,5 +1,6 @@
 // The block renderer: the music shader draws the whole song on the graphics card,
-// block by block, into the sample buffer, during loading.
+// block by block, into the sample buffer, during loading; the makers' mode draws blocks
+// again with it into buffers of their own (music/songreload.h).
 #pragma once
 
 #include <cstdint>
