@@ -9,3 +9,6 @@ enum {
 
 // Seconds: the demo ends when its clock passes this time.
 constexpr double DemoLength = 188.0;
+
+// Seconds: the music shader returns exact silence for every time after this one.
+constexpr double SongSilentAfter = 189.3748;

@@ -19,20 +19,21 @@
 int16_t *sampleBuffer = nullptr;
 int totalFrames = 0;
 int blockCount = 0;
+int sfxSetUps = 0;
 const char *sfxShaderSource = glsl_music_music;
+const unsigned char *sfxScoreImage = sequenceImage;
 
 static struct {
     GLuint sequenceTexture;
     GLuint framebuffer;
     ShaderSymbol shader;
     ShaderProgram program;
-    GLint sampleRateLocation, blockOffsetLocation, texSizeLocation, sequenceLocation,
-        sequenceWidthLocation;
+    SfxProgram uniforms;  // the program's handle and uniform locations
 } sfx;
 
 void initSfxRenderer() {
     logPrintf("sequence texture width is: %d\n", ScoreTextureWidth);
-    sfx.sequenceTexture = uploadScoreTexture(sequenceImage);
+    sfx.sequenceTexture = uploadScoreTexture(sfxScoreImage);
 
     glGenFramebuffers(1, &sfx.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, sfx.framebuffer);
@@ -68,40 +69,60 @@ void initSfxRenderer() {
     debugProgram(sfx.program.handle);
     glUseProgram(sfx.program.handle);
 
-    sfx.sampleRateLocation = glGetUniformLocation(sfx.program.handle, "iSampleRate");
-    sfx.blockOffsetLocation = glGetUniformLocation(sfx.program.handle, "iBlockOffset");
-    sfx.texSizeLocation = glGetUniformLocation(sfx.program.handle, "iTexSize");
-    sfx.sequenceLocation = glGetUniformLocation(sfx.program.handle, "iSequence");
-    sfx.sequenceWidthLocation = glGetUniformLocation(sfx.program.handle, "iSequenceWidth");
+    sfx.uniforms = findSfxUniforms(sfx.program.handle);
 
+    sfxSetUps++;
     logPrintf("++++ SFX shader created.\n");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+SfxProgram findSfxUniforms(GLuint program) {
+    SfxProgram found;
+    found.handle = program;
+    found.sampleRate = glGetUniformLocation(program, "iSampleRate");
+    found.blockOffset = glGetUniformLocation(program, "iBlockOffset");
+    found.texSize = glGetUniformLocation(program, "iTexSize");
+    found.sequence = glGetUniformLocation(program, "iSequence");
+    found.sequenceWidth = glGetUniformLocation(program, "iSequenceWidth");
+    return found;
+}
+
+const SfxProgram &sfxSongProgram() { return sfx.uniforms; }
+
 void renderSfxBlock(int block, float progress) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sfx.framebuffer);
-    glUseProgram(sfx.program.handle);
     logPrintf("Rendering SFX block %d/%d -> %le\n", block, blockCount, (double)progress);
-
     int size = (int)demoSettings.sfxTextureSize;
-    int blockFrames = demoSettings.sfxBlockSize;
-    glViewport(0, 0, size, size);
-    glUniform1f(sfx.sampleRateLocation, (float)SampleRate);
-    glUniform1f(sfx.blockOffsetLocation, (float)(blockFrames * block));
-    glUniform1f(sfx.texSizeLocation, demoSettings.sfxTextureSize);
-    glUniform1i(sfx.sequenceLocation, 0);
-    glUniform1f(sfx.sequenceWidthLocation, (float)ScoreTextureWidth);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sfx.sequenceTexture);
-    drawFullscreenQuad();
+    drawSfxBlockRows(sfx.uniforms, sfx.sequenceTexture, block, 0, size);
+    readSfxBlock(sampleBuffer + 2 * (size_t)demoSettings.sfxBlockSize * block);
+}
 
+void drawSfxBlockRows(const SfxProgram &program, GLuint scoreTexture, int block, int firstRow,
+                      int rowCount) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sfx.framebuffer);
+    glUseProgram(program.handle);
+    int size = (int)demoSettings.sfxTextureSize;
+    // The fragments' window coordinates, and with them their times, do not depend on the
+    // viewport: rows drawn apart hold what one draw of the whole target gives.
+    glViewport(0, firstRow, size, rowCount);
+    glUniform1f(program.sampleRate, (float)SampleRate);
+    glUniform1f(program.blockOffset, (float)(demoSettings.sfxBlockSize * block));
+    glUniform1f(program.texSize, demoSettings.sfxTextureSize);
+    glUniform1i(program.sequence, 0);
+    glUniform1f(program.sequenceWidth, (float)ScoreTextureWidth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scoreTexture);
+    drawFullscreenQuad();
+}
+
+void readSfxBlock(int16_t *destination) {
+    int size = (int)demoSettings.sfxTextureSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, sfx.framebuffer);
     // Rows arrive bottom first, four bytes per texel: the left and the right word.
-    int16_t *samples = sampleBuffer + 2 * (size_t)blockFrames * block;
-    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, samples);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, destination);
     glFlush();
 
-    uint16_t *words = (uint16_t *)samples;
-    size_t wordCount = 2 * (size_t)blockFrames;
+    uint16_t *words = (uint16_t *)destination;
+    size_t wordCount = 2 * (size_t)demoSettings.sfxBlockSize;
     if (demoSettings.muted) {
         memset(words, 0, wordCount * sizeof *words);
     } else {
