@@ -17,6 +17,7 @@
 #include "base/settings.h"
 #include "launcher/demowindow.h"
 #include "launcher/liveoverlay.h"
+#include "launcher/livesong.h"
 #include "music/audio.h"
 #include "music/tempo.h"
 #include "shaders/reload.h"
@@ -99,7 +100,7 @@ static int compilerLineNumber(const std::string &line, size_t *at, size_t *end) 
 }
 
 // The compiler's log with each line's place named as the file the maker edits.
-static std::string mapCompilerLog(const std::string &log, const std::vector<SourceLine> &origins) {
+std::string mapCompilerLog(const std::string &log, const std::vector<SourceLine> &origins) {
     std::string mapped;
     size_t start = 0;
     while (start < log.size()) {
@@ -141,6 +142,7 @@ void startLiveMode() {
             symbolTable[id].source = liveSources[id].c_str();
     if (platformWatchFolder((liveTree + "/glsl").c_str()) != 0)
         logPrintf("Live: %s/glsl cannot be watched; changes are not seen\n", liveTree.c_str());
+    startLiveSong();
 }
 
 // Compiles the symbols whose text changed and links every program that uses one of them.
@@ -198,6 +200,7 @@ void pollLiveSources() {
     if (!changePending || now - lastChange < std::chrono::milliseconds(100)) return;
     changePending = false;
     rebuildChangedSources();
+    reloadLiveSong();
 }
 
 // Moves the clock to time (clamped to the demo), keeping a pause.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shaders/splice.h"
 
 extern int liveMode;             // 1 with --live
 extern std::string liveTree;     // the source tree, the folder that holds glsl/symbols.txt
@@ -21,6 +22,10 @@ int readDemoArguments(int count, char **arguments);
 // every source from it in place of the built-in copies, and starts watching it. Before
 // the loading; a tree that cannot be found stops the demo with a message.
 void startLiveMode();
+
+// The compiler's log with each line's place named as the file the maker edits
+// ("glsl/FILE:LINE"), from the origins of the spliced text's lines.
+std::string mapCompilerLog(const std::string &log, const std::vector<SourceLine> &origins);
 
 // Once a frame: when the tree changed and has been still for a moment, the changed
 // sources are compiled and the programs that use them linked again.

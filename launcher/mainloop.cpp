@@ -6,6 +6,7 @@
 
 #include "launcher/demowindow.h"
 #include "launcher/live.h"
+#include "launcher/livesong.h"
 #include "music/audio.h"
 #include "platform/platform.h"
 #include "timeline/frame.h"
@@ -16,6 +17,7 @@ void runMainLoop() {
         if (liveMode) {
             pollLiveSources();
             liveClockTurn();
+            stepLiveSong();
         }
         // The end of the demo: a time of exactly the end is still shown.
         if (demoClock.currentTime > demoClock.endTime) platformExitProcess(0);
