@@ -4,6 +4,8 @@
 // folder of generated GLSL.
 #include "launcher/livesong.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -123,5 +125,12 @@ void reloadLiveSong() {
 }
 
 void stepLiveSong() {
-    if (songReloadBusy()) stepSongReload(readDemoClock());
+    // Half of each frame's time goes to the song while it is rendered again, at least a
+    // 60th's share: on a slow renderer frames are long, and a fixed share would take minutes.
+    static auto lastStep = std::chrono::steady_clock::now();
+    auto now = std::chrono::steady_clock::now();
+    double frame = std::chrono::duration<double>(now - lastStep).count();
+    lastStep = now;
+    if (songReloadBusy())
+        stepSongReload(readDemoClock(), std::max(ReloadStepBudget, std::min(0.5 * frame, 1.0)));
 }

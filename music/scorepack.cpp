@@ -123,7 +123,8 @@ bool packScore(const std::string &text, const char *sourceName, PackedScore &pac
 
 std::string scoreImageSource(const std::vector<unsigned char> &image, const char *sourceName) {
     std::string text = formatText(
-        "// Generated at build time from %s by packscore.py; do not edit.\n"
+        "// Generated at build time from %s by the score packer (tools/packscore.cpp); do not "
+        "edit.\n"
         "// %d little-endian half floats, then zeros up to %d bytes (%d x %d RGBA8 texels).\n"
         "extern const unsigned char sequenceImage[%d] = {\n",
         sourceName, ScoreWords, ImageBytes, ScoreTextureWidth, ScoreTextureWidth,

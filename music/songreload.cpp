@@ -120,7 +120,7 @@ static void drawNextRows(double seconds) {
     reload.renderingBlock = -1;
 }
 
-void stepSongReload(double playhead) {
+void stepSongReload(double playhead, double budget) {
     if (!songReloadBusy()) return;
     auto start = ReloadClock::now();
     GLint framebuffer = 0, program = 0, activeTexture = 0, texture = 0, viewport[4];
@@ -133,13 +133,13 @@ void stepSongReload(double playhead) {
 
     writeRenderedBlocks(reload.blocks, playWindow(playhead, 0.0));
     // At least one band a step, so that the reload moves on however slow the program.
-    for (double spent = 0.0; spent == 0.0 || spent < ReloadStepBudget;) {
+    for (double spent = 0.0; spent == 0.0 || spent < budget;) {
         if (reload.renderingBlock < 0) {
             reload.renderingBlock = nextBlockToRender(reload.blocks, playhead * SampleRate);
             reload.rowsDrawn = 0;
             if (reload.renderingBlock < 0) break;
         }
-        drawNextRows(std::max(ReloadStepBudget - spent, 0.0));
+        drawNextRows(std::max(budget - spent, 0.0));
         spent = std::chrono::duration<double>(ReloadClock::now() - start).count();
     }
     // The clock has moved on while the rows were drawn: the read-ahead with it.

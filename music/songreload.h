@@ -15,8 +15,8 @@
 // there only after the next seek.
 constexpr double ReloadReadAhead = 0.25;
 
-// Seconds of drawing that one step may take: a frame's share, so that the picture goes on
-// while the song is rendered again.
+// Seconds of drawing that one step takes at the least: a frame's share at 60 frames a
+// second, so that the picture goes on while the song is rendered again.
 constexpr double ReloadStepBudget = 0.008;
 
 // Starts rendering the song again for the score image newImage (the layout of
@@ -30,11 +30,11 @@ void startSongReload(const unsigned char *newImage, GLuint musicProgram);
 
 // Once a frame, with playhead the song's time now (seconds; read from the clock just
 // before the call, as readDemoClock gives it): writes the blocks rendered that can be
-// written, draws rows of the block needed first for ReloadStepBudget, and writes again.
+// written, draws rows of the block needed first for budget seconds, and writes again.
 // When the last block is written the log says "Song reloaded: K of N blocks rendered in
 // S s". Leaves the GL state it changed (framebuffer, viewport, program, texture unit 0)
 // as it found it. Does nothing while no reload is busy.
-void stepSongReload(double playhead);
+void stepSongReload(double playhead, double budget = ReloadStepBudget);
 
 // Whether blocks are still to be rendered or written, or faded edges to be put back.
 bool songReloadBusy();

@@ -137,7 +137,7 @@ bool readTempoMap(const ScoreSource &score, std::vector<TempoMapRow> &rows, std:
 std::string tempoMapGlsl(const std::vector<TempoMapRow> &rows, const char *sourceName) {
     std::vector<std::vector<std::string>> columns = columnsOf(rows);
     std::string text = std::string("// Generated at build time from ") + sourceName +
-                       " by tempomap.py; do not edit.\n"
+                       " by the score packer (tools/packscore.cpp); do not edit.\n"
                        "// Entries of the tempo map.\n"
                        "const int NTIME = " +
                        std::to_string(rows.size()) +
@@ -155,7 +155,7 @@ std::string tempoMapHeader(const std::vector<TempoMapRow> &rows, const char *sou
     std::vector<std::vector<std::string>> columns = columnsOf(rows);
     std::string text =
         std::string("// Generated at build time from ") + sourceName +
-        " by tempomap.py; do not edit.\n"
+        " by the score packer (tools/packscore.cpp); do not edit.\n"
         "// The song's tempo map, as the music shader has it: segment i starts at beat\n"
         "// tempoMap[i].beat and tempoMap[i].time and runs at its beats per second; the last\n"
         "// entry marks the end of the song and carries on the rates of the one before.\n"

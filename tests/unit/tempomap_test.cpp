@@ -84,7 +84,8 @@ TEST(TempoMap, WritesTheNumbersAsTheScoreWritesThem) {
         rows.push_back(row);
     }
     EXPECT_EQ(tempoMapGlsl(rows, "song.txt"),
-              "// Generated at build time from song.txt by tempomap.py; do not edit.\n"
+              "// Generated at build time from song.txt by the score packer (tools/packscore.cpp); "
+              "do not edit.\n"
               "// Entries of the tempo map.\n"
               "const int NTIME = 3;\n"
               "\n"
