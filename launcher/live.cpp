@@ -20,6 +20,7 @@
 #include "launcher/livesong.h"
 #include "music/audio.h"
 #include "music/tempo.h"
+#include "shaders/generatedglsl.h"
 #include "shaders/reload.h"
 #include "shaders/shadertables.h"
 #include "shaders/splice.h"
@@ -123,7 +124,8 @@ std::string mapCompilerLog(const std::string &log, const std::vector<SourceLine>
 // Reads symbol id's spliced text from the tree; false after logging why.
 static bool readLiveSource(int id, std::string &text, std::vector<SourceLine> &origins) {
     std::string error;
-    if (spliceGlsl(liveTree + "/glsl", symbolPaths[id], text, error, &origins)) return true;
+    if (spliceGlsl(liveTree + "/glsl", symbolPaths[id], text, error, &origins, findGeneratedGlsl))
+        return true;
     logPrintf("Live: %s\n", error.c_str());
     liveFailure = std::string("glsl/") + symbolPaths[id];
     return false;

@@ -1,7 +1,7 @@
 // The score's text and the music shader's spliced text are kept as last built, so that a
 // save that changes neither renders nothing. The music shader splices the texts that the
-// build generates from the score's layout and tempo map; they are read from the build's
-// folder of generated GLSL.
+// build generates from the score's layout and tempo map as the program carries them, so
+// that it is built again on a machine without the build's folder too.
 #include "launcher/livesong.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "music/sfxrenderer.h"
 #include "music/songreload.h"
 #include "platform/platform.h"
+#include "shaders/generatedglsl.h"
 #include "shaders/splice.h"
 
 static const char *const scoreName = "data/score.txt";
@@ -30,10 +31,14 @@ static bool scoreFailed = false, musicFailed = false;
 
 static std::string scorePath() { return liveTree + "/" + scoreName; }
 
-// The music shader spliced from the tree; false after logging why.
+// The music shader spliced from the tree; false after logging why. The generated texts
+// it splices are the program's own, and they are the tree's too: the score's layout is
+// the one compiled into the packer that packs the tree's score, and the packer refuses a
+// tempo section whose numbers differ from the song's pinned tempo map, so the tree's tempo
+// map is the one the program was built with.
 static bool readMusicSource(std::string &text, std::vector<SourceLine> &origins) {
     std::string error;
-    if (spliceGlsl(liveTree + "/glsl", musicName, text, error, &origins, LUMENFALLS_GENERATED_GLSL))
+    if (spliceGlsl(liveTree + "/glsl", musicName, text, error, &origins, findGeneratedGlsl))
         return true;
     logPrintf("Live: %s\n", error.c_str());
     return false;

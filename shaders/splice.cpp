@@ -136,14 +136,13 @@ static bool climbsOut(const std::string &file) {
     return false;
 }
 
-static bool isRegularFile(const std::string &path) {
+bool isRegularFile(const std::string &path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool spliceGlsl(const std::string &folder, const std::string &path, std::string &spliced,
-                std::string &error, std::vector<SourceLine> *origins,
-                const std::string &generated) {
+                std::string &error, std::vector<SourceLine> *origins, GeneratedGlsl generated) {
     std::string where = folder + "/" + path;
     std::string source;
     if (!readWholeFile(where, source)) {
@@ -170,14 +169,16 @@ bool spliceGlsl(const std::string &folder, const std::string &path, std::string 
             error = where + ": " + file + " is outside " + folder;
             return false;
         }
-        std::string libraryPath = folder + "/" + file, library, elsewhere;
+        std::string libraryPath = folder + "/" + file, library;
         struct stat status;
-        if (!generated.empty() && stat(libraryPath.c_str(), &status) != 0) {
-            libraryPath = generated + "/" + file;
-            elsewhere = " nor " + libraryPath;
-        }
-        if (!isRegularFile(libraryPath) || !readWholeFile(libraryPath, library)) {
-            error = where + ": no file " + folder + "/" + file + elsewhere;
+        if (generated && stat(libraryPath.c_str(), &status) != 0) {
+            std::string place;
+            if (!generated(file, library, place)) {
+                error = where + ": no file " + libraryPath + " nor " + place;
+                return false;
+            }
+        } else if (!isRegularFile(libraryPath) || !readWholeFile(libraryPath, library)) {
+            error = where + ": no file " + libraryPath;
             return false;
         }
         std::string text;

@@ -3,12 +3,14 @@
 //   embedglsl SOURCE_DIR SYMBOLS OUTPUT SPLICED [EXTRA ...]
 // SYMBOLS lists the symbols' files under SOURCE_DIR; EXTRA are further files embedded
 // without a symbol (the music shader). Writes OUTPUT.h and OUTPUT.cpp, and each source as
-// compiled into the folder SPLICED, for the tools that read GLSL from disk; a marker's file
-// that SOURCE_DIR does not hold (one the build generates) is looked for in SPLICED; a file whose
-// text is unchanged is left alone, so that what depends on it is not rebuilt. A path such
-// as lib/dbox.frag becomes the array glsl_lib_dbox; a symbol's id is Symbol and its
-// capitalised file name (SymbolDbox). Built for the machine that builds, also when the
-// program is cross-built.
+// compiled into the folder SPLICED, for the tools that read GLSL from disk; a file that
+// SOURCE_DIR does not hold, a marker's or an EXTRA, is one the build generates into SPLICED
+// and is read from there. Such an EXTRA is embedded as it stands and listed in
+// LUMENFALLS_GENERATED_GLSL, so that the program splices the same text as the build where
+// its build folder is not at hand. A file whose text is unchanged is left alone, so that
+// what depends on it is not rebuilt. A path such as lib/dbox.frag becomes the array
+// glsl_lib_dbox; a symbol's id is Symbol and its capitalised file name (SymbolDbox). Built
+// for the machine that builds, also when the program is cross-built.
 #include <sys/stat.h>
 #include <cctype>
 #include <cstdio>
@@ -16,6 +18,14 @@
 #include <vector>
 
 #include "shaders/splice.h"
+
+static std::string splicedDir;  // the folder of the GLSL that the build generates
+
+// A generated file, from splicedDir.
+static bool readGenerated(const std::string &file, std::string &text, std::string &place) {
+    place = splicedDir + "/" + file;
+    return isRegularFile(place) && readWholeFile(place, text);
+}
 
 static int fail(const std::string &message) {
     fprintf(stderr, "embedglsl: %s\n", message.c_str());
@@ -76,7 +86,8 @@ static std::string symbolId(const std::string &path) {
 
 int main(int argc, char **argv) {
     if (argc < 5) return fail("usage: embedglsl SOURCE_DIR SYMBOLS OUTPUT SPLICED [EXTRA ...]");
-    std::string sourceDir = argv[1], symbolList = argv[2], output = argv[3], splicedDir = argv[4];
+    std::string sourceDir = argv[1], symbolList = argv[2], output = argv[3];
+    splicedDir = argv[4];
     std::vector<std::string> symbols;
     if (!readList(symbolList, symbols)) return fail("cannot read " + symbolList);
     std::vector<std::string> files = symbols;
@@ -89,14 +100,24 @@ int main(int argc, char **argv) {
     std::string table =
         "// Every shader symbol in the order of the symbol table: X(id, source, path under "
         "glsl/).\n#define LUMENFALLS_SHADER_SYMBOLS(X)";
+    std::string generated =
+        "// The texts that the build generates, as the music shader splices them: X(array, path "
+        "under glsl/).\n#define LUMENFALLS_GENERATED_GLSL(X)";
     std::string ids;
     for (size_t k = 0; k < files.size(); k++) {
         const std::string &path = files[k];
-        std::string text, error;
-        if (!spliceGlsl(sourceDir, path, text, error, nullptr, splicedDir)) return fail(error);
-        if (!writeIfChanged(splicedDir + "/" + path, text))
-            return fail("cannot write " + splicedDir + "/" + path);
+        std::string text, error, place;
         std::string name = arrayName(path);
+        struct stat status;
+        if (k >= symbols.size() && stat((sourceDir + "/" + path).c_str(), &status) != 0) {
+            if (!readGenerated(path, text, place)) return fail("cannot read " + place);
+            generated += " \\\n    X(glsl_" + name + ", \"" + path + "\")";
+        } else {
+            if (!spliceGlsl(sourceDir, path, text, error, nullptr, readGenerated))
+                return fail(error);
+            if (!writeIfChanged(splicedDir + "/" + path, text))
+                return fail("cannot write " + splicedDir + "/" + path);
+        }
         header += "extern const char glsl_" + name + "[];\n";
         body += "extern const char glsl_" + name + "[] = {";
         static const char digits[] = "0123456789abcdef";
@@ -110,7 +131,8 @@ int main(int argc, char **argv) {
             ids += "    " + symbolId(path) + ",\n";
         }
     }
-    header += "\n" + table + "\n\nenum ShaderSymbolId {\n" + ids + "    SymbolCount\n};\n";
+    header += "\n" + table + "\n\n" + generated + "\n\nenum ShaderSymbolId {\n" + ids +
+              "    SymbolCount\n};\n";
     if (!writeIfChanged(output + ".h", header)) return fail("cannot write " + output + ".h");
     if (!writeIfChanged(output + ".cpp", body)) return fail("cannot write " + output + ".cpp");
     return 0;

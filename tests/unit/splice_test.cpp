@@ -1,6 +1,7 @@
 // The splicer, on small trees of GLSL files: what each marker becomes, and each marker
-// that cannot be spliced refused with the file and the reason. (The GL tests compare
-// every embedded source of the demo with a splice worked out on its own.)
+// that cannot be spliced refused with the file and the reason; and the music shader as
+// the program splices it from the tree with the generated texts it carries. (The GL tests
+// compare every embedded source of the demo with a splice worked out on its own.)
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,9 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "glsl_sources.h"
+#include "shaders/generatedglsl.h"
 #include "shaders/splice.h"
 
 namespace {
+
+// A lookup of generated files that knows prelude.frag, and lib/whole.frag with a text
+// other than the tree's.
+bool generatedPrelude(const std::string &file, std::string &text, std::string &place) {
+    if (file == "prelude.frag") {
+        text = "const int N = 3;\n";
+        return true;
+    }
+    if (file == "lib/whole.frag") {
+        text = "const float K = 2.;\n";
+        return true;
+    }
+    place = "the generated " + file;
+    return false;
+}
 
 struct SpliceTree : ::testing::Test {
     std::string folder;
@@ -94,17 +112,40 @@ TEST_F(SpliceTree, RefusesAMarkerThatCannotBeSpliced) {
     };
     for (const auto &c : cases) EXPECT_EQ(splice(c.source), "error: " + c.error) << c.source;
     std::string spliced, error;
-    // A generated file is looked for in a second folder, and named there when missing.
-    mkdir((folder + "/gen").c_str(), 0777);
-    write("gen/prelude.frag", "const int N = 3;\n");
+    // A file that the folder does not hold is looked up, and named with the lookup's
+    // place when missing there too; one that the folder holds is never looked up.
     write("s.frag", "//splice prelude.frag\n//splice lib/whole.frag\n");
-    ASSERT_TRUE(spliceGlsl(folder, "s.frag", spliced, error, nullptr, folder + "/gen")) << error;
+    ASSERT_TRUE(spliceGlsl(folder, "s.frag", spliced, error, nullptr, generatedPrelude)) << error;
     EXPECT_EQ(spliced, "const int N = 3;\nconst float K = 1.;\n");
     write("s.frag", "//splice none.frag\n");
-    EXPECT_FALSE(spliceGlsl(folder, "s.frag", spliced, error, nullptr, folder + "/gen"));
-    EXPECT_EQ(error, where + "no file " + folder + "/none.frag nor " + folder + "/gen/none.frag");
+    EXPECT_FALSE(spliceGlsl(folder, "s.frag", spliced, error, nullptr, generatedPrelude));
+    EXPECT_EQ(error, where + "no file " + folder + "/none.frag nor the generated none.frag");
+    // A folder where the file should be is no file, and not looked up either.
+    write("s.frag", "//splice lib\n");
+    EXPECT_FALSE(spliceGlsl(folder, "s.frag", spliced, error, nullptr, generatedPrelude));
+    EXPECT_EQ(error, where + "no file " + folder + "/lib");
     EXPECT_FALSE(spliceGlsl(folder, "missing.frag", spliced, error));
     EXPECT_EQ(error, folder + "/missing.frag: cannot be read");
+}
+
+// The generated texts that the program carries are the build's files, and with them the
+// repository's music shader splices to the embedded one, byte for byte: the makers' mode
+// needs no build folder to build the music shader again.
+TEST(GeneratedGlsl, TheCarriedTextsSpliceTheMusicShaderAsTheBuildDid) {
+    for (const char *file : {"music/scoreformat.frag", "music/tempomap.frag"}) {
+        std::string carried, place, built;
+        ASSERT_TRUE(findGeneratedGlsl(file, carried, place)) << file;
+        ASSERT_TRUE(readWholeFile(std::string(LUMENFALLS_GENERATED_DIR "/glsl/") + file, built));
+        EXPECT_EQ(carried, built) << file;
+    }
+    std::string spliced, error;
+    ASSERT_TRUE(spliceGlsl(LUMENFALLS_SOURCE_DIR "/glsl", "music/music.frag", spliced, error,
+                           nullptr, findGeneratedGlsl))
+        << error;
+    EXPECT_EQ(spliced, glsl_music_music);
+    std::string text, place;
+    EXPECT_FALSE(findGeneratedGlsl("music/music.frag", text, place));
+    EXPECT_EQ(place, "the program's generated music/music.frag");
 }
 
 }  // namespace
