@@ -412,7 +412,14 @@ e2e_wait_exit() {
   e2e_say "run $E2E_RUN: the program ended with exit code $code"
 }
 
-e2e_log_has() { grep -qF -- "$1" "$E2E_LOG" 2>/dev/null; }
+# Brings $E2E_LOG up to date with the program's console; here the program writes the
+# file itself, so it always is.
+e2e_read_log() { :; }
+
+e2e_log_has() {
+  e2e_read_log
+  grep -qF -- "$1" "$E2E_LOG" 2>/dev/null
+}
 
 # Waits until the console log contains the text $1.
 e2e_wait_log() {

@@ -6,22 +6,18 @@
 # line, the picture keeps the last good program with a red marker in its top left corner
 # and the file's name beside it. The error mended: the first picture again, without the
 # marker. Then the keys that move through time, the debug display's status line, the loop
-# of a scene and the pause at the end. One run, one loading.
+# of a scene and the pause at the end. One run, one loading. The scene's steps are those of
+# the Wine test too (livesteps.sh).
 # Usage: live.sh PATH/TO/lumenfalls SOURCE_DIR
 E2E_SCREEN_WIDTH=480 E2E_SCREEN_HEIGHT=360
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/livesteps.sh"
 SOURCE_DIR=$2
 e2e_init "$1"
 E2E_TIMEOUT=${E2E_TIMEOUT_LONG:-900}
+live_make_tree "$E2E_WORK/tree" "$SOURCE_DIR" glsl
 
-mkdir -p "$E2E_WORK/tree"
-cp -r "$SOURCE_DIR/glsl" "$E2E_WORK/tree/"
-scene="$E2E_WORK/tree/glsl/scenes/branch.frag"
-cp "$scene" "$E2E_WORK/branch.orig"
-# Saves text as the scene's file the way many editors do: a temporary file renamed over it.
-save() { printf '%s' "$1" >"$scene.swp" && mv "$scene.swp" "$scene"; }
-
-E2E_ARGS=(--live "$E2E_WORK/tree")
+E2E_ARGS=(--live "$LIVE_TREE")
 e2e_start_program
 e2e_wait_window "$SETTINGS_TITLE"
 e2e_scroll "$E2E_WINDOW" "$SCENE_ARROW_X" "$SCENE_ARROW_Y" down 2
@@ -30,48 +26,11 @@ e2e_focus "$E2E_WINDOW"
 e2e_keys Return
 e2e_wait_window "$DEMO_TITLE"
 demo=$E2E_WINDOW
-e2e_wait_log "Live: reading the shaders from $E2E_WORK/tree/glsl"
-e2e_wait_log "Live: playing; saved changes under $E2E_WORK/tree/glsl are built again"
+e2e_wait_log "Live: reading the shaders from $LIVE_TREE/glsl"
+e2e_wait_log "Live: playing; saved changes under $LIVE_TREE/glsl are built again"
 e2e_focus "$demo"
 e2e_keys space
-
-shot() { import -window root "$E2E_WORK/$1.png" 2>/dev/null || e2e_fail "cannot take a screenshot"; }
-difference() { compare -metric AE "$E2E_WORK/$1.png" "$E2E_WORK/$2.png" null: 2>&1 || true; }
-# The paused frame is drawn again every turn: two screenshots seconds apart agree.
-still() { shot "$1"; sleep 3; shot "$1.again"; [ "$(difference "$1" "$1.again")" = 0 ]; }
-# The colour of the pixel at x,y of a screenshot, as ImageMagick writes it.
-pixel() { convert "$E2E_WORK/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-logged() { grep -c "$1" "$E2E_LOG" || true; }
-
-e2e_wait_program "the paused picture to hold still" still first
-# The scene's colour: red and blue swapped.
-save "$(sed 's/fragColor = vec4(clamp(col, 0., 1.), 1.);/fragColor = vec4(clamp(col.bgr, 0., 1.), 1.);/' "$E2E_WORK/branch.orig")"
-e2e_wait_log "Live: BranchProgram linked again"
-e2e_wait_program "the edited picture to hold still" still edited
-[ "$(difference first edited)" != 0 ] || e2e_fail "the picture did not change with the edited scene"
-e2e_say "the edited colour shows: $(difference first edited) pixels changed"
-
-# A syntax error on line 3 of the file.
-save "$(sed '3s/^/this is not GLSL;\n/' "$E2E_WORK/branch.orig")"
-e2e_wait_log "Live: glsl/scenes/branch.frag does not compile:"
-grep -q "glsl/scenes/branch.frag:3" "$E2E_LOG" || e2e_fail "the compiler's message does not name glsl/scenes/branch.frag:3"
-[ "$(logged 'does not compile')" = 1 ] || e2e_fail "the error was logged $(logged 'does not compile') times"
-e2e_wait_program "the picture with the marker to hold still" still broken
-case "$(pixel broken 2 2)" in srgb\(255,0,0\)) ;; *) e2e_fail "no red marker in the top left corner: $(pixel broken 2 2)" ;; esac
-# Away from the marker, the picture of the last good program.
-for picture in edited broken; do convert "$E2E_WORK/$picture.png" -crop 400x300+60+60 +repage "$E2E_WORK/$picture.inner.png"; done
-[ "$(difference edited.inner broken.inner)" = 0 ] || e2e_fail "the last good program does not draw on while the scene fails"
-
-save "$(cat "$E2E_WORK/branch.orig")"
-e2e_wait_program "the mended scene to link" sh -c "[ \$(grep -c 'Live: BranchProgram linked again' '$E2E_LOG') -ge 2 ]"
-e2e_wait_program "the mended picture to hold still" still mended
-[ "$(difference first mended)" = 0 ] || e2e_fail "the mended scene does not draw the first picture again: $(difference first mended) pixels differ"
-e2e_say "a syntax error shows the marker and keeps the last good program; mended, the first picture again"
-
-# The failing file's name beside the marker: light strokes in the band at the top.
-convert "$E2E_WORK/broken.png" -crop 280x20+50+12 +repage -threshold 55% -format "%[fx:mean]" info: >"$E2E_WORK/ink" ||
-  e2e_fail "cannot measure the name's band"
-awk '{ exit !($1 > 0.01) }' "$E2E_WORK/ink" || e2e_fail "no file name beside the marker (ink $(cat "$E2E_WORK/ink"))"
+live_scene_steps
 
 # Moving through time, paused: after each key the next frame logs where the clock is,
 # read from the playback position, so the sound follows every move. The tempo map puts
@@ -80,9 +39,9 @@ awk '{ exit !($1 > 0.01) }' "$E2E_WORK/ink" || e2e_fail "no file name beside the
 # 58 and 60 (at 0.5167 beats a second throughout they would end at 116.12 s).
 move() {
   local before
-  before=$(logged "Live: at $2")
+  before=$(live_logged "Live: at $2")
   e2e_keys "$1"
-  e2e_wait_program "\"$1\" to log \"Live: at $2\"" sh -c "[ \$(grep -c 'Live: at $2' '$E2E_LOG') -gt $before ]"
+  e2e_wait_program "\"$1\" to log \"Live: at $2\"" live_logged_more "Live: at $2" "$before"
 }
 move Home "0.00 s  bar 0 step 0  Forest Mountains"
 move Next "30.96 s  bar 15 step 11  Forest Inside"
@@ -101,12 +60,12 @@ e2e_say "Home, Page Up and Down, Left and Right, comma and period move the clock
 
 # The debug display shows the clock's place along the bottom, below the display's own
 # window: the band there changes.
-e2e_wait_program "the paused picture to hold still" still nodebug
+e2e_wait_program "the paused picture to hold still" live_still nodebug
 e2e_keys Return
-e2e_wait_program "the debug display to hold still" still debug
+e2e_wait_program "the debug display to hold still" live_still debug
 for picture in nodebug debug; do convert "$E2E_WORK/$picture.png" -crop 300x20+10+329 +repage "$E2E_WORK/$picture.status.png"; done
-[ "$(difference nodebug.status debug.status)" -gt 1000 ] ||
-  e2e_fail "no status line along the bottom with the debug display: $(difference nodebug.status debug.status) pixels changed"
+[ "$(live_difference nodebug.status debug.status)" -gt 1000 ] ||
+  e2e_fail "no status line along the bottom with the debug display: $(live_difference nodebug.status debug.status) pixels changed"
 e2e_keys Return
 
 # A loop: Flowers (5.5 s) plays and starts again; then off.

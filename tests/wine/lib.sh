@@ -5,8 +5,9 @@
 #
 #   wine_init PATH/TO/lumenfalls.exe       Xvfb, prefix, wineboot
 #   wine_start_program                     run the .exe with $E2E_ARGS inside a detached
-#                                          tmux session
-#   wine_capture                           copy the console's text into $E2E_LOG
+#                                          tmux session, in the .exe's folder
+#   wine_capture                           copy the console's text into $E2E_LOG (also
+#                                          e2e_read_log, which the shared steps call)
 #   wine_pick_item W ARROW_X ARROW_Y INDEX COUNT
 #                                          choose item INDEX of a combo box's list
 #
@@ -36,6 +37,8 @@ wine_init() {
   }
   LUMENFALLS=$1
   [ -f "$LUMENFALLS" ] || e2e_fail "the program '$LUMENFALLS' does not exist"
+  # Absolute, since the program runs in its own folder.
+  LUMENFALLS="$(cd "$(dirname "$LUMENFALLS")" && pwd)/$(basename "$LUMENFALLS")"
   e2e_need_tool Xvfb xvfb
   e2e_need_tool xdotool xdotool
   e2e_need_tool xwininfo x11-utils
@@ -58,7 +61,8 @@ wine_init() {
 
 # The program's exit code goes to $E2E_RC; the tmux session stays until clean-up so
 # that the console can still be read after the program ended. The program's arguments
-# are E2E_ARGS, as in the end-to-end tests, quoted for the session's shell.
+# are E2E_ARGS, as in the end-to-end tests, quoted for the session's shell. It runs in
+# its own folder, as a double click in the file manager starts it.
 wine_start_program() {
   local arguments=""
   [ ${#E2E_ARGS[@]} -eq 0 ] || arguments=$(printf ' %q' "${E2E_ARGS[@]}")
@@ -69,7 +73,7 @@ wine_start_program() {
   : >"$E2E_LOG"
   [ -n "$WINE_SESSION" ] && tmux kill-session -t "$WINE_SESSION" 2>/dev/null
   WINE_SESSION="lumenfalls-wine-$$-$E2E_RUN"
-  tmux new-session -d -s "$WINE_SESSION" -x 200 -y 50 \
+  tmux new-session -d -s "$WINE_SESSION" -x 200 -y 50 -c "$(dirname "$LUMENFALLS")" \
     "env DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX WINEDEBUG=-all wine '$LUMENFALLS'$arguments 2>'$E2E_ERR';
      echo \$? >'$E2E_RC.part'; mv '$E2E_RC.part' '$E2E_RC'; sleep 3600" ||
     e2e_fail "tmux could not start the program"
@@ -83,10 +87,7 @@ wine_capture() {
       >"$E2E_LOG.part" && mv "$E2E_LOG.part" "$E2E_LOG"
 }
 
-e2e_log_has() {
-  wine_capture
-  grep -qF -- "$1" "$E2E_LOG" 2>/dev/null
-}
+e2e_read_log() { wine_capture; }
 
 e2e_expect_running() {
   [ ! -e "$E2E_RC" ] || e2e_fail "the program ended (exit code $(cat "$E2E_RC")) but should still run"
