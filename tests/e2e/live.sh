@@ -59,13 +59,17 @@ move Right "115.95 s  bar 60 step 0  Mountains"
 e2e_say "Home, Page Up and Down, Left and Right, comma and period move the clock"
 
 # The debug display shows the clock's place along the bottom, below the display's own
-# window: the band there changes.
+# window: the band there changes. A frame of this size can take seconds on a busy
+# llvmpipe, so the picture may hold still before the key's frame is drawn: the test
+# waits for a still picture with the band changed.
+status_band() { convert "$E2E_WORK/$1.png" -crop 300x20+10+329 +repage "$E2E_WORK/$1.status.png"; }
+status_shown() {
+  live_still debug && status_band debug && [ "$(live_difference nodebug.status debug.status)" -gt 1000 ]
+}
 e2e_wait_program "the paused picture to hold still" live_still nodebug
+status_band nodebug
 e2e_keys Return
-e2e_wait_program "the debug display to hold still" live_still debug
-for picture in nodebug debug; do convert "$E2E_WORK/$picture.png" -crop 300x20+10+329 +repage "$E2E_WORK/$picture.status.png"; done
-[ "$(live_difference nodebug.status debug.status)" -gt 1000 ] ||
-  e2e_fail "no status line along the bottom with the debug display: $(live_difference nodebug.status debug.status) pixels changed"
+e2e_wait_program "the status line along the bottom with the debug display" status_shown
 e2e_keys Return
 
 # A loop: Flowers (5.5 s) plays and starts again; then off.

@@ -1,7 +1,7 @@
-# The makers' mode's steps that the live tests on Linux (e2e/live.sh, live_song.sh) and
-# under Wine (wine/live.sh) share; each test starts the program its own way and then calls
-# them. Sourced after the harness's helpers (e2e/lib.sh or wine/lib.sh), whose
-# e2e_read_log brings $E2E_LOG up to date with the program's console.
+# The makers' mode's steps that the live tests on Linux (e2e/live.sh) and under Wine
+# (wine/live.sh) share; each test starts the program its own way and then calls them.
+# Sourced after the harness's helpers (e2e/lib.sh or wine/lib.sh), whose e2e_read_log
+# brings $E2E_LOG up to date with the program's console.
 #
 #   live_make_tree TREE SOURCE_DIR FOLDER...
 #                                        copies the source tree's FOLDERs (glsl, data) into
