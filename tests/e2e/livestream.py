@@ -103,7 +103,7 @@ def check_pass(label, shift, a_from, a_to):
 # pause makes it start later in the stream than the scene's start says.
 guess = round((118.5 - start) * RATE) * FRAME
 shift = find_pass("note changed", 118.5, guess - 2 * RATE * FRAME, len(stream))
-print("the first pass plays the song from %.3f s" % (-shift / RATE))
+print("the first pass: 118.5 s of the song is %.3f s into the stream" % ((round(118.5 * RATE) + shift) / RATE))
 versions = check_pass("first pass", shift, first, last)
 note_block = round(NOTE_HEARD * RATE) // BLOCK
 span = (note_block * BLOCK, (note_block + 1) * BLOCK)
@@ -115,6 +115,8 @@ if "note changed" not in versions[note_block] or "as built" in versions[note_blo
 # The second pass: every block the quieter song.
 first_pass_end = (last + shift) * FRAME
 shift = find_pass("quieter", SECOND_PASS + .5, first_pass_end, len(stream))
+print("the second pass: %.1f s of the song is %.3f s into the stream" %
+      (SECOND_PASS + .5, (round((SECOND_PASS + .5) * RATE) + shift) / RATE))
 versions = check_pass("second pass", shift, round(SECOND_PASS * RATE), last)
 for block, names in versions.items():
     if "quieter" not in names:
