@@ -44,11 +44,11 @@ struct ChangeCase {
 
 // clang-format off
 static const ChangeCase changeCases[] = {
-    // name                              kind              line  from                   to
-    {"one note: C6 -> Db6 (line 977)",   EditLine,         977,  "C6",                  "Db6"},
-    {"a fill's hit at half velocity",    EditLine,         1287, "1       0      11",    "0.5     0      11"},
-    {"pattern 11 a semitone up",         TransposePattern, 11,   nullptr,               nullptr},
-    {"the music shader",                 RebuildShader,    0,    nullptr,               nullptr},
+    // name                              kind              line  from   to
+    {"one note: C6 -> Db6 (line 977)",   EditLine,         977,  "C6",  "Db6"},
+    {"pattern 11 a semitone up",         TransposePattern, 11,   nullptr, nullptr},
+    {"pattern 16 a semitone up",         TransposePattern, 16,   nullptr, nullptr},
+    {"the music shader",                 RebuildShader,    0,    nullptr, nullptr},
 };
 // clang-format on
 static const int caseCount = (int)(sizeof changeCases / sizeof changeCases[0]);
@@ -329,7 +329,11 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: bench-songreload [runs] [FOLDER]\n");
         return 2;
     }
-    auto fail = [](const std::string &problem) {
+    // Each case's score in a file of its own, read and packed as the mode does after a save.
+    std::vector<std::string> paths(caseCount);
+    auto fail = [&paths](const std::string &problem) {
+        for (const std::string &path : paths)
+            if (!path.empty()) unlink(path.c_str());
         fprintf(stderr, "bench-songreload: %s\n", problem.c_str());
         return 1;
     };
@@ -340,8 +344,6 @@ int main(int argc, char **argv) {
     PackedScore song;
     if (!packScore(score, scoreName, song, problem)) return fail(problem);
 
-    // Each case's score in a file of its own, read and packed as the mode does after a save.
-    std::vector<std::string> paths(caseCount);
     std::vector<PackedScore> changed(caseCount);
     for (int c = 0; c < caseCount; c++) {
         if (changeCases[c].kind == RebuildShader) continue;
@@ -349,12 +351,11 @@ int main(int argc, char **argv) {
         if (!changeScore(changeCases[c], score, text, problem)) return fail(problem);
         char path[] = "/tmp/bench-songreload-XXXXXX";
         int file = mkstemp(path);
-        if (file < 0 || write(file, text.data(), text.size()) != (ssize_t)text.size()) {
-            if (file >= 0) close(file);
-            return fail("cannot write a score into /tmp");
-        }
-        close(file);
+        if (file < 0) return fail("cannot make a file in /tmp");
         paths[(size_t)c] = path;
+        bool written = write(file, text.data(), text.size()) == (ssize_t)text.size();
+        close(file);
+        if (!written) return fail("cannot write a score into " + paths[(size_t)c]);
         std::string error;
         if (!packScore(text, scoreName, changed[(size_t)c], error))
             return fail(std::string(changeCases[c].name) + ": " + error);
@@ -408,8 +409,9 @@ int main(int argc, char **argv) {
             if (program) {
                 if (rebuilt) glDeleteProgram(rebuilt);
                 rebuilt = program;
-            } else {
-                // Undone, untimed: the next case is changed from the tree's score.
+            } else if (c + 1 == caseCount || changeCases[c + 1].kind != RebuildShader) {
+                // Undone, untimed, so that the next case is changed from the tree's score; a
+                // new music shader renders every block of the tree's score anyway.
                 CaseFigures undo{};
                 if (!timeReload(song.image.data(), 0, playhead, undo, problem))
                     return fail(std::string(change.name) + ", undone: " + problem);
@@ -418,6 +420,7 @@ int main(int argc, char **argv) {
     }
     for (const std::string &path : paths)
         if (!path.empty()) unlink(path.c_str());
+    paths.clear();
     const double loadAfter = loadAverage();
 
     const double wholeSeconds = median(whole), wholeProcessorSeconds = median(wholeProcessor);
