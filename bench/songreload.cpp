@@ -389,6 +389,7 @@ int main(int argc, char **argv) {
             const ChangeCase &change = changeCases[c];
             CaseFigures measured{};
             const unsigned char *image = song.image.data();
+            PackedScore packed;  // the changed score as read back from its file
             GLuint program = 0;
             if (change.kind == RebuildShader) {
                 std::string text =
@@ -398,10 +399,9 @@ int main(int argc, char **argv) {
                 measured.pack = secondsSince(start);
                 if (!program) return fail(problem);
             } else {
-                PackedScore packed;
                 measured.pack = timePack(paths[(size_t)c], packed, problem);
                 if (measured.pack < 0.0) return fail(problem);
-                image = changed[(size_t)c].image.data();
+                image = packed.image.data();
             }
             if (!timeReload(image, program, playhead, measured, problem))
                 return fail(std::string(change.name) + ": " + problem);
