@@ -35,14 +35,15 @@ target_link_libraries(lumenfalls-capture PRIVATE lumenfalls_core lumenfalls_plat
                       lumenfalls_headless Threads::Threads ZLIB::ZLIB)
 
 # Benchmarks: commands that print figures (bench/).
-foreach(bench shaders frame scenechange music-profile live)
+foreach(bench shaders frame scenechange music-profile live songreload)
   string(REPLACE "-" "" source ${bench})
   add_executable(bench-${bench} bench/${source}.cpp)
   target_link_libraries(bench-${bench} PRIVATE lumenfalls_core lumenfalls_platform_headless
                         lumenfalls_headless)
 endforeach()
-# bench-live reads the sources from the tree it was built from, as the makers' mode does.
-set_property(SOURCE bench/live.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+# bench-live and bench-songreload read the sources and the score from the tree they were
+# built from, as the makers' mode does.
+set_property(SOURCE bench/live.cpp bench/songreload.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              LUMENFALLS_SOURCE_TREE="${CMAKE_SOURCE_DIR}")
 
 if(LUMENFALLS_TESTS)

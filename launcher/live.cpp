@@ -205,8 +205,7 @@ void pollLiveSources() {
     reloadLiveSong();
 }
 
-// Moves the clock to time (clamped to the demo), keeping a pause.
-static void seekLive(double time) {
+void seekLive(double time) {
     if (time < 0.0) time = 0.0;
     if (time > DemoLength) time = DemoLength;
     seekAudio(time, DemoLength);

@@ -38,6 +38,10 @@ int liveKey(PlatformKey key);
 // which pauses there instead of ending the process.
 void liveClockTurn();
 
+// Moves the sound and the clock to time (seconds, kept within the demo), paused or not:
+// the device plays the sample buffer afresh from there.
+void seekLive(double time);
+
 // The line of the debug display in the makers' mode: the clock's time, the score's bar
 // and step, the scene, and the loop and the pause when set.
 void liveStatusLine(char *text, size_t size);

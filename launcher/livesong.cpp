@@ -136,6 +136,10 @@ void stepLiveSong() {
     auto now = std::chrono::steady_clock::now();
     double frame = std::chrono::duration<double>(now - lastStep).count();
     lastStep = now;
-    if (songReloadBusy())
-        stepSongReload(readDemoClock(), std::max(ReloadStepBudget, std::min(0.5 * frame, 1.0)));
+    if (!songReloadBusy()) return;
+    // Paused, the blocks at the playhead are written too, and the device sought afresh.
+    double playhead = readDemoClock();
+    if (stepSongReload(playhead, std::max(ReloadStepBudget, std::min(0.5 * frame, 1.0)),
+                       paused != 0))
+        seekLive(playhead);
 }

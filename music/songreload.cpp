@@ -120,8 +120,16 @@ static void drawNextRows(double seconds) {
     reload.renderingBlock = -1;
 }
 
-void stepSongReload(double playhead, double budget) {
-    if (!songReloadBusy()) return;
+// The blocks and faded edges still to be written.
+static int unwritten(const BlockSwitch &state) {
+    int count = 0;
+    for (const SwitchBlock &block : state.blocks)
+        count += !block.rendered.empty() + !block.head.empty() + !block.tail.empty();
+    return count;
+}
+
+bool stepSongReload(double playhead, double budget, bool stopped) {
+    if (!songReloadBusy()) return false;
     auto start = ReloadClock::now();
     GLint framebuffer = 0, program = 0, activeTexture = 0, texture = 0, viewport[4];
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
@@ -145,6 +153,15 @@ void stepSongReload(double playhead, double budget) {
     // The clock has moved on while the rows were drawn: the read-ahead with it.
     double later = std::chrono::duration<double>(ReloadClock::now() - start).count();
     writeRenderedBlocks(reload.blocks, playWindow(playhead, later));
+    // Stopped, the device reads nothing: what the window kept back is written as well, and
+    // the device must then be sought afresh (a pause at the end of the demo would
+    // otherwise keep the last block back for good).
+    bool seekAgain = false;
+    if (stopped) {
+        int kept = unwritten(reload.blocks);
+        writeRenderedBlocks(reload.blocks, PlayWindow{INFINITY, INFINITY});
+        seekAgain = unwritten(reload.blocks) != kept;
+    }
     if (reload.reportDue && !blockSwitchStale(reload.blocks)) reportReloaded();
 
     glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
@@ -152,6 +169,7 @@ void stepSongReload(double playhead, double budget) {
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
     glActiveTexture((GLenum)activeTexture);
+    return seekAgain;
 }
 
 bool songReloadBusy() {

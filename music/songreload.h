@@ -33,8 +33,11 @@ void startSongReload(const unsigned char *newImage, GLuint musicProgram);
 // written, draws rows of the block needed first for budget seconds, and writes again.
 // When the last block is written the log says "Song reloaded: K of N blocks rendered in
 // S s". Leaves the GL state it changed (framebuffer, viewport, program, texture unit 0)
-// as it found it. Does nothing while no reload is busy.
-void stepSongReload(double playhead, double budget = ReloadStepBudget);
+// as it found it. Does nothing while no reload is busy. With stopped (the demo paused:
+// the device reads nothing until it is sought again), every block may be written, the
+// one the playhead is in too; true then when a write reached samples that the device may
+// have taken before it stopped, so that the caller seeks it afresh to the playhead.
+bool stepSongReload(double playhead, double budget = ReloadStepBudget, bool stopped = false);
 
 // Whether blocks are still to be rendered or written, or faded edges to be put back.
 bool songReloadBusy();

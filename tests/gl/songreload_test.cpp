@@ -167,6 +167,29 @@ TEST_F(SongReloadTest, RendersTheReachedBlocksAndWritesEachWhereThePlayheadIsNot
         << log;
 }
 
+TEST_F(SongReloadTest, StoppedTheDeviceTakesEveryBlockAndIsToBeSoughtAfresh) {
+    // Paused with the playhead in block 84, as at the end of the demo: the blocks the
+    // playhead is in and near are written too, each write that reached them asking for a
+    // seek, and the song is then the new one throughout, with no faded edge left.
+    std::vector<uint8_t> newScore = scoreWithPitch(26);
+    testing::internal::CaptureStdout();
+    startSongReload(newScore.data(), 0);
+    int seeks = 0, turns = 0;
+    for (; songReloadBusy() && turns < 100; turns++)
+        seeks += stepSongReload(middleOf(84), 0.008, true);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(songReloadBusy()) << "after " << turns << " turns";
+    EXPECT_GE(seeks, 1);
+    for (int b = 83; b <= 88; b++)
+        EXPECT_EQ(wrongFrames(b, [](int frame, int channel,
+                                    int16_t) { return newSample(frame, channel, 26); }),
+                  0)
+            << "block " << b;
+    EXPECT_NE(log.find("Song reloaded: 6 of 2025 blocks rendered in "), std::string::npos) << log;
+    // Nothing left to write: no more seeks.
+    EXPECT_FALSE(stepSongReload(middleOf(84), 0.008, true));
+}
+
 TEST_F(SongReloadTest, ANewScoreTakesOverTheBlocksNotYetWritten) {
     std::vector<uint8_t> first = scoreWithPitch(26), second = scoreWithPitch(28);
     testing::internal::CaptureStdout();
