@@ -11,7 +11,7 @@ struct GeneratedText {
 
 const GeneratedText generatedTexts[] = {
 #define GENERATED(array, path) {path, array},
-    LUMENFALLS_GENERATED_GLSL(GENERATED)
+    LUMENFALLS_GENERATED_TEXTS(GENERATED)
 #undef GENERATED
 };
 

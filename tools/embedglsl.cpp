@@ -6,7 +6,7 @@
 // compiled into the folder SPLICED, for the tools that read GLSL from disk; a file that
 // SOURCE_DIR does not hold, a marker's or an EXTRA, is one the build generates into SPLICED
 // and is read from there. Such an EXTRA is embedded as it stands and listed in
-// LUMENFALLS_GENERATED_GLSL, so that the program splices the same text as the build where
+// LUMENFALLS_GENERATED_TEXTS, so that the program splices the same text as the build where
 // its build folder is not at hand. A file whose text is unchanged is left alone, so that
 // what depends on it is not rebuilt. A path such as lib/dbox.frag becomes the array
 // glsl_lib_dbox; a symbol's id is Symbol and its capitalised file name (SymbolDbox). Built
@@ -102,7 +102,7 @@ int main(int argc, char **argv) {
         "glsl/).\n#define LUMENFALLS_SHADER_SYMBOLS(X)";
     std::string generated =
         "// The texts that the build generates, as the music shader splices them: X(array, path "
-        "under glsl/).\n#define LUMENFALLS_GENERATED_GLSL(X)";
+        "under glsl/).\n#define LUMENFALLS_GENERATED_TEXTS(X)";
     std::string ids;
     for (size_t k = 0; k < files.size(); k++) {
         const std::string &path = files[k];

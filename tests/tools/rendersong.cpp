@@ -14,6 +14,7 @@
 #include "music/scorepack.h"
 #include "music/sfxrenderer.h"
 #include "offline/headless.h"
+#include "shaders/generatedglsl.h"
 #include "shaders/splice.h"
 
 static int fail(const std::string &message) {
@@ -30,7 +31,7 @@ int main(int argc, char **argv) {
     PackedScore score;
     if (!packScore(scoreText, "data/score.txt", score, error)) return fail(error);
     if (!spliceGlsl(tree + "/glsl", "music/music.frag", musicText, error, nullptr,
-                    LUMENFALLS_GENERATED_GLSL))
+                    findGeneratedGlsl))
         return fail(error);
     if (const char *problem = openHeadlessGlContext("rendersong")) return fail(problem);
     sfxScoreImage = score.image.data();
