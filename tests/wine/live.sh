@@ -62,9 +62,9 @@ live_scene_steps
 E2E_TIMEOUT=${E2E_TIMEOUT_LONG:-600}
 live_note_step
 # The music shader, spliced with the generated texts the program carries: this copy of
-# the program has no build folder to read them from. Rendering the whole song again takes
-# minutes more under Wine (measured here: one of its 8 blocks in 65 s), so the test ends
-# once the shader is built.
+# the program has no build folder to read them from. Rendering the whole song again would
+# take minutes more under Wine (measured here: its 8 blocks in 6 minutes, against under 3
+# for the whole test without them), so the test ends once the shader is built.
 live_music_step
 e2e_say "the music shader was built again"
 
