@@ -53,14 +53,12 @@ static bool errorsGoToTheLog() {
     return log.st_dev == errors.st_dev && log.st_ino == errors.st_ino;
 }
 
-void fatalError(const char *format, ...) {
+// The message on a line of its own in the log, on standard error, shown; exit code 1.
+[[noreturn]] static void endWithMessage(const char *what, const char *format, va_list arguments) {
     char reason[1024];
-    va_list arguments;
-    va_start(arguments, format);
     vsnprintf(reason, sizeof reason, format, arguments);
-    va_end(arguments);
     char message[1100];
-    snprintf(message, sizeof message, "Lumenfalls cannot start: %s", reason);
+    snprintf(message, sizeof message, "Lumenfalls %s: %s", what, reason);
     logPrintf("%s%s\n", logAtLineStart ? "" : "\n", message);
     // Standard error too, for whoever sends the log elsewhere and watches the errors.
     if (!errorsGoToTheLog()) {
@@ -69,4 +67,16 @@ void fatalError(const char *format, ...) {
     }
     platformShowError(message);
     platformExitProcess(1);
+}
+
+void fatalError(const char *format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    endWithMessage("cannot start", format, arguments);
+}
+
+void stopWithError(const char *format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    endWithMessage("has stopped", format, arguments);
 }

@@ -9,3 +9,6 @@ void logPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // standard error (once, when both lead to the same place), shows it to the user and
 // ends the process with exit code 1.
 [[noreturn]] void fatalError(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same for a fault once the demo has started: "Lumenfalls has stopped: <reason>".
+[[noreturn]] void stopWithError(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -26,6 +26,6 @@ endfunction()
 
 lumenfalls_backend(linux)               # SDL2, GTK 3, ALSA sequencer
 lumenfalls_backend(win32)               # Win32, WGL, winmm
-lumenfalls_backend(web gl glsles)       # WebGL 2, WebAudio, Web MIDI
+lumenfalls_backend(web gl glsles context) # WebGL 2, WebAudio, Web MIDI
 lumenfalls_backend(headless)            # SDL's offscreen video; no sound or MIDI device
 lumenfalls_backend(fake state)          # the tests' scripted system

@@ -1,14 +1,17 @@
 // The loading sequence: the steps of the start-up table, all of them, in its order. The
 // loading screen's program is linked first so that progress shows at once; after each
 // unit of work the bar advances by the step's share and, where the table says so, a
-// loading-screen frame is drawn, which also pumps the window's messages.
+// loading-screen frame is drawn, which also pumps the window's messages. A GL context
+// lost on the way ends it with a message.
 #include "launcher/loading.h"
 
 #include "base/gl.h"
+#include "base/log.h"
 #include "base/quad.h"
 #include "base/settings.h"
 #include "launcher/demowindow.h"
 #include "launcher/startup.h"
+#include "platform/platform.h"
 #include "shaders/shadertables.h"
 
 float loadingProgress = 0.0f;
@@ -40,6 +43,10 @@ void runLoadingSequence() {
     for (const StartupStep &row : startupSteps)
         runStartupStep(row.id, [](const StartupStep &step, int, int units) {
             advanceLoadingBar(step, units);
+            // A lost context draws nothing and reads back zeros, which the song would
+            // keep as noise: the loading stops there, with a message.
+            if (platformGlContextState() != GlContextCurrent)
+                fatalError("the graphics context was lost while loading");
             return true;
         });
 }

@@ -4,6 +4,8 @@
 // renderer, the audio device and the MIDI controllers report their own.
 #include "launcher/startup.h"
 
+#include <cstdlib>
+
 #include "base/constants.h"
 #include "base/gl.h"
 #include "base/log.h"
@@ -67,17 +69,17 @@ static void renderSongBlock(int block) {
 
 // clang-format off
 const StartupStep startupSteps[StartupStepCount] = {
-    // id               bar step         bar share  frame
-    {StepLoadingScreen, 0.0f,            0.0,       false},
-    {StepRenderTargets, 0.0f,            0.0,       true},   // the first frame, at 0
-    {StepCompile,       compileLinkStep, 0.0,       true},
-    {StepLink,          compileLinkStep, 0.0,       true},
-    {StepFont,          0.0f,            fortieth,  false},  // the warm-up draws the frame
-    {StepWarmUp,        0.0f,            0.0,       true},
-    {StepMusicSetUp,    0.0f,            fortieth,  true},
-    {StepSong,          0.0f,            songShare, true},
-    {StepAudio,         0.0f,            0.0,       false},
-    {StepMidi,          0.0f,            0.0,       false},
+    // id               bar step         bar share  frame  remade
+    {StepLoadingScreen, 0.0f,            0.0,       false, false},
+    {StepRenderTargets, 0.0f,            0.0,       true,  true},   // the first frame, at 0
+    {StepCompile,       compileLinkStep, 0.0,       true,  true},
+    {StepLink,          compileLinkStep, 0.0,       true,  true},
+    {StepFont,          0.0f,            fortieth,  false, true},   // the warm-up draws the frame
+    {StepWarmUp,        0.0f,            0.0,       true,  true},
+    {StepMusicSetUp,    0.0f,            fortieth,  true,  false},
+    {StepSong,          0.0f,            songShare, true,  false},
+    {StepAudio,         0.0f,            0.0,       false, false},
+    {StepMidi,          0.0f,            0.0,       false, false},
 };
 // clang-format on
 
@@ -128,4 +130,14 @@ void finishStartupStep(StartupStepId id) {
 
 void runStartupStep(StartupStepId id) {
     runStartupStep(id, [](const StartupStep &, int, int) { return true; });
+}
+
+void remakeGlObjects() {
+    // The shader objects went with the context; compiling skips a symbol that has one.
+    for (ShaderSymbol &symbol : symbolTable) {
+        free(symbol.log);
+        symbol = {0, symbol.stage, symbol.source, 0, 0, nullptr};
+    }
+    for (const StartupStep &row : startupSteps)
+        if (row.remade) runStartupStep(row.id);
 }

@@ -25,6 +25,9 @@ struct StartupStep {
     float barStep;
     double barShare;
     bool barFrame;
+    // Made again, in this order, when a lost GL context comes back during play: the steps
+    // whose GL objects the frames use. The song's samples stay in memory.
+    bool remade;
 };
 
 // In the order the demo's loading runs them; row i is step i.
@@ -59,6 +62,10 @@ bool runStartupStep(StartupStepId id, Progress progress) {
 
 // Runs the step without progress.
 void runStartupStep(StartupStepId id);
+
+// After a lost GL context has come back empty: every symbol is compiled again and the
+// steps marked remade run again, in the table's order.
+void remakeGlObjects();
 
 // Narrows the song step to the music blocks that overlap the sample frames firstFrame
 // to endFrame (the first one past the span); the other blocks stay silent. The demo

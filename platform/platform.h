@@ -97,6 +97,18 @@ void platformCreateGlContext();
 // The address of a GL entry point by name, null if the system has none.
 void *platformGetGlProcAddress(const char *name);
 
+// What became of the GL context since the last call. A browser may take a page's context
+// away (a reset of the graphics card, too many contexts) and give it back empty; a
+// desktop context is never lost, so the desktop backends always say GlContextCurrent.
+enum PlatformGlContext {
+    GlContextCurrent,   // usable, with everything made in it
+    GlContextLost,      // lost for now: nothing drawn or read in it means anything
+    GlContextRestored,  // back, once, at the first call after its return: everything made
+                        // in it before is gone and is to be made again
+    GlContextGone,      // lost and not coming back
+};
+PlatformGlContext platformGlContextState();
+
 void platformShowCursor(int visible);
 void platformSwapBuffers();
 

@@ -61,6 +61,9 @@ void *platformGetGlProcAddress(const char *name) {
     return (void *)fakeGlEntryPoint;
 }
 
+// The fake's context is never taken away.
+PlatformGlContext platformGlContextState() { return GlContextCurrent; }
+
 void platformShowCursor(int visible) {
     recordFakeCall("platformShowCursor " + std::to_string(visible));
     fakePlatform.cursorVisible = visible;

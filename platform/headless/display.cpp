@@ -40,6 +40,9 @@ void platformCreateGlContext() {
 
 void *platformGetGlProcAddress(const char *name) { return SDL_GL_GetProcAddress(name); }
 
+// A desktop GL context is never taken away.
+PlatformGlContext platformGlContextState() { return GlContextCurrent; }
+
 void platformShowCursor(int) {}
 
 // Nothing is shown, so nothing is swapped.

@@ -81,6 +81,9 @@ void platformCreateGlContext() {
 
 void *platformGetGlProcAddress(const char *name) { return SDL_GL_GetProcAddress(name); }
 
+// A desktop GL context is never taken away.
+PlatformGlContext platformGlContextState() { return GlContextCurrent; }
+
 void platformShowCursor(int visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void platformSwapBuffers() {

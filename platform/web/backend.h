@@ -17,8 +17,12 @@ void webMidiListenForStart();
 // Writes out a log line that has no line break yet (console.cpp), before the page ends.
 void webFlushConsole();
 
-// Called once the WebGL 2 context is current: the GL layer's own objects (gl.cpp).
+// Called once the WebGL 2 context is current, and again when a lost one has come back:
+// the GL layer's own objects (gl.cpp).
 void webGlContextCreated();
+
+// Starts recording the canvas's context losses and returns (context.cpp).
+extern "C" void webWatchGlContext();
 
 // The demo's GL entry point of that name, null for one WebGL cannot give (gl.cpp).
 void *webGlProcAddress(const char *name);

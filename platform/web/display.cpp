@@ -148,6 +148,7 @@ void platformCreateGlContext() {
     if (context <= 0) return;
     emscripten_webgl_make_context_current(context);
     webGlContextCreated();
+    webWatchGlContext();
 }
 
 void *platformGetGlProcAddress(const char *name) { return webGlProcAddress(name); }

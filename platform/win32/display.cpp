@@ -141,6 +141,9 @@ void *platformGetGlProcAddress(const char *name) {
     return (void *)address;
 }
 
+// A desktop GL context is never taken away.
+PlatformGlContext platformGlContextState() { return GlContextCurrent; }
+
 void platformShowCursor(int visible) { ShowCursor(visible ? TRUE : FALSE); }
 
 void platformSwapBuffers() { SwapBuffers(deviceContext); }

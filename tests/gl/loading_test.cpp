@@ -10,10 +10,14 @@
 #include "base/constants.h"
 #include "base/settings.h"
 #include "launcher/loading.h"
+#include "launcher/startup.h"
 #include "music/sfxrenderer.h"
 #include "platform/platform.h"
+#include "shaders/fonttexture.h"
 #include "shaders/shadertables.h"
 #include "tests/gl/glfixture.h"
+#include "timeline/frame.h"
+#include "timeline/sceneframebuffer.h"
 
 namespace {
 
@@ -201,6 +205,57 @@ TEST_F(LoadingTest, NarrowedSongRendersOnlyTheBlocksThatOverlapItAndKeepsEveryFr
     // The loading screen still advances after every block, to the same end.
     ASSERT_EQ(progressUploads.size(), 1u + SymbolCount + ProgramCount + 1u + 1u + 8u);
     EXPECT_NEAR(progressUploads.back(), 0.75f, 1e-6f);
+}
+
+// A lost context takes every object with it. Deleting them all stands in for the loss on
+// a desktop context: the objects made again must draw the same frame as before, with
+// every symbol compiled and every program linked anew, the song left as it was.
+TEST_F(LoadingTest, ALostContextsObjectsAreMadeAgainAndDrawTheSameFrame) {
+    limitSongRender(0.0, 1.0);  // block 0 alone, the stand-in's samples of -1
+    runSequence();
+    // A frame of the Mountains, 32 x 18, in a target of the test's own.
+    auto drawFrame = [] {
+        GLuint texture = 0, target = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 18, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &target);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        renderFrame(95.5, target, 1);  // with the debug display: the font drawn too
+        std::vector<uint8_t> pixels(32 * 18 * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glReadPixels(0, 0, 32, 18, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &target);
+        glDeleteTextures(1, &texture);
+        return pixels;
+    };
+    std::vector<uint8_t> before = drawFrame();
+
+    for (const ShaderProgram &program : programTable) glDeleteProgram(program.handle);
+    for (const ShaderSymbol &symbol : symbolTable) glDeleteShader(symbol.handle);
+    for (GLuint texture : {fontTexture, sceneTexture, postTexture}) glDeleteTextures(1, &texture);
+    for (GLuint framebuffer : {sceneFramebuffer, postFramebuffer})
+        glDeleteFramebuffers(1, &framebuffer);
+    const int16_t *song = sampleBuffer;
+    createShaderCalls = createProgramCalls = 0;
+    usedPrograms.clear();
+
+    testing::internal::CaptureStdout();
+    remakeGlObjects();
+    std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(log, "font texture width is: 26\n");
+    EXPECT_EQ(createShaderCalls, SymbolCount);
+    EXPECT_EQ(createProgramCalls, ProgramCount);
+    for (int p = PostPass2Program; p < ProgramCount; p++)
+        EXPECT_EQ(usedPrograms.count(programTable[p].handle), 1u)
+            << "program " << p << " warmed up";
+    EXPECT_EQ(sampleBuffer, song);
+    EXPECT_EQ(sampleBuffer[2 * 5], -1);
+    EXPECT_EQ(drawFrame(), before);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 }  // namespace

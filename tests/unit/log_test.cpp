@@ -1,6 +1,6 @@
-// fatalError: its line in the log on standard output, and the same message on standard
-// error, once only when both streams lead to the same place. Death tests, since it ends
-// the process.
+// fatalError and stopWithError: the line in the log on standard output, and the same
+// message on standard error, once only when both streams lead to the same place. Death
+// tests, since they end the process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,6 +24,7 @@ struct FatalCase {
     const char *logBefore;       // log text written before, possibly without a line break
     const char *expectedLog;     // standard output
     const char *expectedErrors;  // standard error, as a whole
+    bool started = false;        // the fault comes once the demo has started
 };
 
 void PrintTo(const FatalCase &fatal, std::ostream *out) { *out << fatal.name; }
@@ -40,6 +41,7 @@ TEST_P(FatalErrorTest, WritesTheMessageToTheLogAndStandardError) {
         {
             if (fatal.errorsToTheLog) sendErrorsToTheLog();
             logPrintf("%s", fatal.logBefore);
+            if (fatal.started) stopWithError("it needs %s", "a display");
             fatalError("it needs %s", "a display");
         },
         ::testing::ExitedWithCode(1), fatal.expectedErrors);
@@ -56,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "GLSL version   1.20\nLumenfalls cannot start: it needs a display\n",
                   "^Lumenfalls cannot start: it needs a display\n$"},
         // "2>&1": the message once, not twice.
-        FatalCase{"OneStream", true, "", "Lumenfalls cannot start: it needs a display\n", "^$"}),
+        FatalCase{"OneStream", true, "", "Lumenfalls cannot start: it needs a display\n", "^$"},
+        FatalCase{"AfterTheStart", false, "", "Lumenfalls has stopped: it needs a display\n",
+                  "^Lumenfalls has stopped: it needs a display\n$", true}),
     [](const ::testing::TestParamInfo<FatalCase> &param) { return param.param.name; });
 
 }  // namespace

@@ -5,6 +5,8 @@
 //                                                  lumenfalls-capture's
 //   node page_test.js close PAGE_DIR               Escape in the settings window
 //   node page_test.js nowebgl2 PAGE_DIR            the fatal message without WebGL 2
+//   node page_test.js lostloading PAGE_DIR         the WebGL context lost while loading
+//   node page_test.js lostplay PAGE_DIR            ... and while playing
 // browser.js starts Chromium and serves the page from PAGE_DIR.
 'use strict';
 const assert = require('node:assert/strict');
@@ -301,9 +303,94 @@ async function noWebGl2(server) {
   }
 }
 
+// Starts the demo at the scene Branch at 640 x 360 without antialiasing, with sound.
+async function startBranch(page) {
+  await page.waitForSelector('#control-7', {visible: true});
+  const rate = await page.$eval('#control-5', box => /@ (\d+) Hz$/.exec(box.options[0].text)[1]);
+  await chooseSettings(page, {resolution: `640 x 360 @ ${rate} Hz`, fsaa: '1x (None)',
+                              sfx: '512x512 px', scene: 'Branch', mute: false});
+  await page.click('#control-7');
+}
+
+const endPage = page => page.evaluate(() => ({
+  fatal: !document.getElementById('fatal').hidden && document.getElementById('fatal').textContent,
+  button: !document.getElementById('ended').hidden && document.getElementById('again').textContent,
+  sound: lumenfalls.audio && lumenfalls.audio.context ? lumenfalls.audio.context.state : 'none',
+  song: !!(lumenfalls.audio && lumenfalls.audio.written),
+  fullScreen: !!document.fullscreenElement, code: lumenfalls.page.exitCode}));
+
+// The WebGL context taken away while the song renders: the loading stops with a message
+// rather than keep blocks read back from a lost context.
+async function lostWhileLoading(server) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server, '?test-song=67.74,80');  // blocks 11 to 13
+    await startBranch(page);
+    // Lost in the animation frame after block 11's line, before block 12 renders.
+    await page.waitForFunction(() => {
+      if (!document.getElementById('log').textContent.includes('Rendering SFX block 11/32')) return false;
+      GLctx.getExtension('WEBGL_lose_context').loseContext();
+      return true;
+    }, {polling: 'raf', timeout: 480000});
+    await waitFor(page, () => !document.getElementById('ended').hidden, undefined, 60000);
+    const message = 'Lumenfalls cannot start: the graphics context was lost while loading';
+    assert.deepEqual(await endPage(page), {fatal: message, button: 'Try again', sound: 'closed',
+                                           song: false, fullScreen: false, code: 1});
+    const log = (await logLines(page)).join('\n');
+    assert.ok(!log.includes('Rendering SFX block 12/32'), log);
+    assert.ok(log.endsWith(message + '\n'), log);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+// The WebGL context taken away while the demo plays: the sound plays on, and when the
+// context comes back the frames come back at the same clock; one that stays away ends the
+// demo with a message.
+async function lostWhilePlaying(server) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server, '?test-song=67.74,67.84');
+    await startBranch(page);
+    await waitFor(page, () => !!(lumenfalls.audio && lumenfalls.audio.written));
+    await page.evaluate(() => lumenfalls.audio.held = 44100);
+    await captureFrame(page);  // perhaps rendered before the position was held
+    const before = await captureFrame(page);
+    const sound = () => page.evaluate(() => ({start: lumenfalls.audio.start,
+                                              state: lumenfalls.audio.context.state}));
+    const playing = await sound();
+
+    const logged = line => waitFor(page, line => document.getElementById('log').textContent.includes(line),
+                                   line, 120000);
+    await page.evaluate(() => {
+      window.loseContext = GLctx.getExtension('WEBGL_lose_context');
+      loseContext.loseContext();
+    });
+    await logged('Graphics context lost: the picture waits for it to come back.');
+    assert.deepEqual(await sound(), playing, 'the sound plays on');
+    await page.evaluate(() => loseContext.restoreContext());
+    await logged('Graphics context back: programs, textures and render targets made again.');
+    await captureFrame(page);
+    const after = await captureFrame(page);
+    assert.ok(after.pixels.equals(before.pixels), 'the frame at the held time is drawn as before');
+    assert.deepEqual(await sound(), playing, 'the sound was never started again');
+
+    await page.evaluate(() => loseContext.loseContext());
+    await waitFor(page, () => !document.getElementById('ended').hidden, undefined, 60000);
+    assert.deepEqual(await endPage(page), {
+      fatal: 'Lumenfalls has stopped: the graphics context was lost and did not come back',
+      button: 'Try again', sound: 'closed', song: true, fullScreen: false, code: 1});
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
 (async () => {
-  const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2};
-  assert.ok(scenarios[scenario] && pageDir, 'usage: node page_test.js flow|exact|close|nowebgl2 PAGE_DIR [CAPTURE_TOOL]');
+  const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2,
+                     lostloading: lostWhileLoading, lostplay: lostWhilePlaying};
+  assert.ok(scenarios[scenario] && pageDir, 'usage: node page_test.js flow|exact|close|nowebgl2|lostloading|lostplay PAGE_DIR [CAPTURE_TOOL]');
   const started = Date.now();
   await scenarios[scenario](await serve(pageDir));
   console.log(`web ${scenario}: passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
