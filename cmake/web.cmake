@@ -28,3 +28,20 @@ add_custom_command(OUTPUT ${LUMENFALLS_WEB_OUTPUT}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html
   VERBATIM)
 add_custom_target(lumenfalls_page ALL DEPENDS ${LUMENFALLS_WEB_OUTPUT}/index.html)
+
+# The GLSL ES assembly's test page (tests/web/glsles_link_test.js): its programs joined,
+# linked and drawn in WebGL 2, in a folder of its own beside the page's, so that the page's
+# folder holds only the page.
+set(LUMENFALLS_WEB_TEST_OUTPUT ${LUMENFALLS_WEB_OUTPUT}-tests)
+add_executable(glsles_page tests/web/glsles_page.cpp tests/web/glslescases.cpp platform/web/glsles.cpp)
+target_include_directories(glsles_page PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(glsles_page PRIVATE lumenfalls_warnings)
+set_target_properties(glsles_page PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${LUMENFALLS_WEB_TEST_OUTPUT}
+                      CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
+target_link_options(glsles_page PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+add_custom_command(OUTPUT ${LUMENFALLS_WEB_TEST_OUTPUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/web/glsles_page.html
+          ${LUMENFALLS_WEB_TEST_OUTPUT}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/glsles_page.html
+  VERBATIM)
+add_custom_target(glsles_page_html ALL DEPENDS ${LUMENFALLS_WEB_TEST_OUTPUT}/index.html)

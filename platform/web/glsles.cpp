@@ -1,12 +1,15 @@
 // Joining a program's desktop GLSL sources into one GLSL ES 3.00 fragment shader. The
 // sources are read as a sequence of top-level items (preprocessor lines, declarations,
-// function prototypes and definitions); nothing inside a function is parsed beyond its
-// words, which is all that joining and leaving out unreached functions need.
+// function prototypes and definitions), split on their brackets and semicolons; nothing
+// inside a function is parsed beyond its words, which is all that joining and leaving out
+// unreached functions need.
 #include "platform/web/glsles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,52 +103,93 @@ std::string functionName(const std::string &text) {
     return text.substr(start, end - start);
 }
 
-Item classify(const std::string &statement) {
+// A statement ended by its ';' at the top level: a prototype is a function's head alone
+// ("vec3 f(in float x);"); anything else there (a variable, a struct, an interface block, a
+// layout qualifier such as "layout(std140) uniform;") declares.
+Item statementItem(const std::string &statement) {
     std::string text = trimmed(statement);
-    size_t brace = text.find('{'), paren = text.find('('), equals = text.find('=');
-    if (brace != std::string::npos && paren != std::string::npos && paren < brace &&
-        (equals == std::string::npos || equals > brace))
-        return {Definition, text, functionName(text)};
-    if (brace == std::string::npos && paren != std::string::npos && equals == std::string::npos)
-        return {Prototype, text, functionName(text)};
+    std::string head = trimmed(text.substr(0, text.size() - 1));
+    bool prototype =
+        !head.empty() && head.back() == ')' && text.find_first_of("{=") == std::string::npos;
+    if (prototype) return {Prototype, text, functionName(text)};
     return {Declaration, text, ""};
 }
 
-// The top-level items of one source, in order.
+Item directiveItem(const std::string &line) {
+    Item directive = {Directive, trimmed(line), ""};
+    std::vector<std::string> words = wordsOf(directive.text);
+    if (words.size() >= 2 && words[0] == "define") directive.name = words[1];
+    return directive;
+}
+
+// Where a preprocessor line that starts at begin ends: at its line break, or later where
+// lines end in a backslash.
+size_t directiveEnd(const std::string &text, size_t begin) {
+    size_t end = text.find('\n', begin);
+    while (end != std::string::npos) {
+        size_t last = end;
+        while (last > begin && text[last - 1] == '\r') last--;
+        if (last == begin || text[last - 1] != '\\') break;
+        end = text.find('\n', end + 1);
+    }
+    return end == std::string::npos ? text.size() : end;
+}
+
+// The top-level items of one source, in order. A preprocessor line is one where '#' comes
+// first on a line; at the top level it is an item of its own, inside another item a part of
+// it, kept whole and not read for brackets or semicolons. Any other item ends at a ';' that
+// no bracket encloses, or, for a function definition (a '{' right after a ')'), at the '}'
+// that closes its body; several items may share a line, and one item may span many.
 std::vector<Item> itemsOf(const char *source) {
     std::vector<Item> items;
     std::string text = withoutComments(source), pending;
-    int depth = 0;  // open ( [ { in pending
-    size_t position = 0;
-    while (position < text.size()) {
-        size_t end = text.find('\n', position);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(position, end - position);
-        position = end + 1;
-        if (depth == 0 && trimmed(pending).empty() && trimmed(line).rfind('#', 0) == 0) {
-            // A directive may go on over lines that end in a backslash.
-            while (!line.empty() && line.back() == '\\' && position < text.size()) {
-                end = text.find('\n', position);
-                if (end == std::string::npos) end = text.size();
-                line += "\n" + text.substr(position, end - position);
-                position = end + 1;
+    int depth = 0;            // open ( [ { in pending
+    bool definition = false;  // pending is a function definition, which its body's '}' ends
+    bool lineStart = true;    // only blanks in the line so far
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (lineStart && c == '#') {
+            size_t end = directiveEnd(text, i);
+            if (depth == 0 && trimmed(pending).empty()) {
+                items.push_back(directiveItem(text.substr(i, end - i)));
+                pending.clear();
+            } else {
+                pending += text.substr(i, end - i);
             }
-            Item directive = {Directive, trimmed(line), ""};
-            std::vector<std::string> words = wordsOf(directive.text);
-            if (words.size() >= 2 && words[0] == "define") directive.name = words[1];
-            items.push_back(directive);
-            pending.clear();
+            i = end;
             continue;
         }
-        pending += line + "\n";
-        for (char c : line) {
-            if (c == '(' || c == '[' || c == '{') depth++;
-            if (c == ')' || c == ']' || c == '}') depth--;
+        pending += c;
+        i++;
+        if (c == '\n') {
+            lineStart = true;
+            continue;
         }
-        std::string statement = trimmed(pending);
-        if (depth == 0 && !statement.empty() &&
-            (statement.back() == ';' || statement.back() == '}')) {
-            items.push_back(classify(statement));
+        lineStart = lineStart && isspace((unsigned char)c);
+        if (c == '(' || c == '[') {
+            depth++;
+        } else if (c == ')' || c == ']') {
+            depth--;
+        } else if (c == '{') {
+            if (depth == 0) {
+                std::string head = trimmed(pending.substr(0, pending.size() - 1));
+                definition = !head.empty() && head.back() == ')';
+            }
+            depth++;
+        } else if (c == '}') {
+            depth--;
+            if (depth == 0 && definition) {
+                std::string function = trimmed(pending);
+                items.push_back({Definition, function, functionName(function)});
+                pending.clear();
+                definition = false;
+            }
+        } else if (c == ';' && depth == 0) {
+            // A stray ';' after a function's body stays with it ("void f() {};").
+            if (trimmed(pending) == ";" && !items.empty() && items.back().kind == Definition)
+                items.back().text += ";";
+            else
+                items.push_back(statementItem(pending));
             pending.clear();
         }
     }
@@ -189,6 +233,43 @@ bool isVersionLine(const Item &item) {
     return !words.empty() && words[0] == "version";
 }
 
+// The conditional branches that enclose a point of the joined text, outermost first: each
+// the number of its #if (counted over the whole text) and its place among that #if's
+// #elif and #else branches.
+typedef std::vector<std::pair<int, int>> Branches;
+
+// Follows the #if, #ifdef, #ifndef, #elif, #else and #endif lines of text.
+void followConditionals(const std::string &text, Branches &open, int &conditionals) {
+    for (size_t begin = 0; begin < text.size();) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string line = trimmed(text.substr(begin, end - begin));
+        begin = end + 1;
+        if (line.empty() || line[0] != '#') continue;
+        std::vector<std::string> words = wordsOf(line);
+        std::string word = words.empty() ? "" : words[0];
+        if (word == "if" || word == "ifdef" || word == "ifndef") {
+            open.push_back({conditionals++, 0});
+        } else if ((word == "elif" || word == "else") && !open.empty()) {
+            open.back().second++;
+        } else if (word == "endif" && !open.empty()) {
+            open.pop_back();
+        }
+    }
+}
+
+// Whether the text inside outer is compiled whenever the text inside inner is.
+bool encloses(const Branches &outer, const Branches &inner) {
+    return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+}
+
+// Whether no text is compiled with both a and b: they lie in different branches of one #if.
+bool exclusive(const Branches &a, const Branches &b) {
+    for (size_t i = 0; i < a.size() && i < b.size() && a[i].first == b[i].first; i++)
+        if (a[i].second != b[i].second) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string assembleEsFragmentShader(const char *const *sources, int count) {
@@ -202,26 +283,60 @@ std::string assembleEsFragmentShader(const char *const *sources, int count) {
     }
     std::set<std::string> reached = reachedFunctions(parsed);
 
+    // What is written, source by source, each followed by the #undef of its macros. A global
+    // declaration (or prototype) that one already written encloses is left out: the
+    // compiler has seen it whenever it sees this one. One in a branch that no earlier copy
+    // encloses stays; where two copies stay that may both be compiled (not in different
+    // branches of one #if), every copy is guarded by a macro of its own, so that the
+    // preprocessor keeps the first copy that it compiles.
+    std::vector<std::vector<const Item *>> written(parsed.size());
+    std::vector<std::vector<std::string>> macros(parsed.size());
+    std::map<std::string, std::vector<Branches>> declared;  // normalised text -> where written
+    std::map<std::string, int> repeats;  // declarations guarded -> the number of their macro
+    Branches open;
+    int conditionals = 0;
+    for (size_t source = 0; source < parsed.size(); source++)
+        for (const Item &item : parsed[source]) {
+            if (item.kind == Directive && isVersionLine(item)) continue;
+            if ((item.kind == Prototype || item.kind == Definition) && !reached.count(item.name))
+                continue;
+            if (item.kind == Declaration || item.kind == Prototype) {
+                std::string key = normalised(item.text);
+                std::vector<Branches> &places = declared[key];
+                bool seen = false, together = false;
+                for (const Branches &place : places) {
+                    seen |= encloses(place, open);
+                    together |= !exclusive(place, open);
+                }
+                if (seen) continue;
+                if (together) repeats.insert({key, (int)repeats.size()});
+                places.push_back(open);
+            }
+            if (item.kind == Directive && !item.name.empty()) macros[source].push_back(item.name);
+            written[source].push_back(&item);
+            followConditionals(item.text, open, conditionals);
+        }
+
     std::string result =
         "#version 300 es\n"
         "precision highp float;\n"
         "precision highp int;\n"
         "precision highp sampler2D;\n";
     if (writesFragColor) result += "out vec4 lumenfallsFragColor;\n";
-    std::set<std::string> declared;  // normalised declarations already written
-    for (const std::vector<Item> &items : parsed) {
-        std::vector<std::string> macros;
-        for (const Item &item : items) {
-            if (item.kind == Directive && isVersionLine(item)) continue;
-            if ((item.kind == Prototype || item.kind == Definition) && !reached.count(item.name))
-                continue;
-            if (item.kind == Declaration || item.kind == Prototype)
-                if (!declared.insert(normalised(item.text)).second) continue;
-            if (item.kind == Directive && !item.name.empty()) macros.push_back(item.name);
-            std::string text = replaceWord(item.text, "texture2D", "texture");
-            result += replaceWord(text, "gl_FragColor", "lumenfallsFragColor") + "\n";
+    for (size_t source = 0; source < written.size(); source++) {
+        for (const Item *item : written[source]) {
+            std::string text = replaceWord(item->text, "texture2D", "texture");
+            text = replaceWord(text, "gl_FragColor", "lumenfallsFragColor") + "\n";
+            auto repeat = item->kind == Directive || item->kind == Definition
+                              ? repeats.end()
+                              : repeats.find(normalised(item->text));
+            if (repeat != repeats.end()) {
+                std::string guard = "LUMENFALLS_DECLARED_" + std::to_string(repeat->second);
+                text = "#ifndef " + guard + "\n#define " + guard + "\n" + text + "#endif\n";
+            }
+            result += text;
         }
-        for (const std::string &macro : macros) result += "#undef " + macro + "\n";
+        for (const std::string &macro : macros[source]) result += "#undef " + macro + "\n";
     }
     return result;
 }

@@ -53,7 +53,8 @@ async function close(browser, server) {
   server.close();
 }
 
-// The page on a screen of 1280 x 720 device pixels, its errors collected.
+// The page on a screen of 1280 x 720 device pixels, its errors collected: the uncaught
+// ones in page.errors, the console's in page.consoleErrors.
 async function openPage(browser, server, query = '') {
   const page = await browser.newPage();
   const session = await page.createCDPSession();
@@ -62,6 +63,10 @@ async function openPage(browser, server, query = '') {
     screenWidth: 1280, screenHeight: 720});
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error.message));
+  page.consoleErrors = [];
+  page.on('console', message => {
+    if (message.type() === 'error') page.consoleErrors.push(message.text());
+  });
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query}`);
   return page;
 }

@@ -1,7 +1,7 @@
 // The web's GLSL ES assembly: a program's desktop sources joined into one ES 3.00
-// fragment shader. Small sources show each rule; then every program of the program table
-// and the music shader, assembled as the browser gets them, pass the reference compiler
-// as GLSL ES 3.00 (WebGL 2).
+// fragment shader. Small sources show each rule; then the programs that the web test page
+// draws (glslescases.cpp), every program of the program table and the music shader,
+// assembled as the browser gets them, pass the reference compiler as GLSL ES 3.00 (WebGL 2).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,6 +13,7 @@
 #include "glsl_sources.h"
 #include "platform/web/glsles.h"
 #include "shaders/shadertables.h"
+#include "tests/web/glslescases.h"
 
 namespace {
 
@@ -117,6 +118,144 @@ TEST(GlslEsAssembly, TranslatesTheDesktopFragmentOutputAndTextureLookups) {
     EXPECT_EQ(assemble({mainSource}).find("lumenfallsFragColor"), std::string::npos);
 }
 
+// Sources whose items the line breaks do not delimit, and conditional branches, with the
+// whole join after the version line and the precision defaults.
+struct JoinCase {
+    const char *name;
+    std::vector<const char *> sources;
+    const char *joined;
+};
+
+const JoinCase joinCases[] = {
+    {"items that share a line are split, and each is reached or left out alone",
+     {"out vec4 o;\n"
+      "uniform float u; float a(){return u;} float b(){return a();} void c(){}\n"
+      "void main(){ o = vec4(b()); }\n"},
+     "out vec4 o;\n"
+     "uniform float u;\n"
+     "float a(){return u;}\n"
+     "float b(){return a();}\n"
+     "void main(){ o = vec4(b()); }\n"},
+    {"interface blocks, structs and layout qualifiers are declarations until their ';'",
+     {"layout(std140) uniform;\n"
+      "layout(std140) uniform Block\n"
+      "{\n"
+      "    vec4 c;\n"
+      "} block;\n"
+      "uniform Shade { float shade; };\n"
+      "struct S {\n"
+      "    float a;\n"
+      "}\n"
+      "s; struct T { float b; };\n"
+      "void main(){ block.c; }\n",
+      "layout(std140) uniform Block { vec4 c; } block;\n"
+      "struct T { float b; };\n"},
+     "layout(std140) uniform;\n"
+     "layout(std140) uniform Block\n"
+     "{\n"
+     "    vec4 c;\n"
+     "} block;\n"
+     "uniform Shade { float shade; };\n"
+     "struct S {\n"
+     "    float a;\n"
+     "}\n"
+     "s;\n"
+     "struct T { float b; };\n"
+     "void main(){ block.c; }\n"},
+    {"preprocessor lines inside a function stay in it, their brackets and semicolons unread",
+     {"void main()\n"
+      "{\n"
+      "#define CLOSE(x) x; }\n"
+      "#ifdef A\n"
+      "    float f = 1.;\n"
+      "#endif\n"
+      "}\n"},
+     "void main()\n"
+     "{\n"
+     "#define CLOSE(x) x; }\n"
+     "#ifdef A\n"
+     "    float f = 1.;\n"
+     "#endif\n"
+     "}\n"},
+    {"a declaration in each branch of one conditional is written in each",
+     {"#if A\n"
+      "uniform float u;\n"
+      "#elif B\n"
+      "#ifdef C\n"
+      "#else\n"
+      "uniform  float u;\n"
+      "#endif\n"
+      "#else\n"
+      "uniform float u;\n"
+      "#endif\n"},
+     "#if A\n"
+     "uniform float u;\n"
+     "#elif B\n"
+     "#ifdef C\n"
+     "#else\n"
+     "uniform  float u;\n"
+     "#endif\n"
+     "#else\n"
+     "uniform float u;\n"
+     "#endif\n"},
+    {"a declaration that an earlier copy's branch encloses is left out",
+     {"uniform float u;\n"
+      "#ifdef A\n"
+      "uniform float v;\n"
+      "#ifdef B\n"
+      "uniform float v;\n"
+      "#endif\n"
+      "#endif\n",
+      "#ifndef A\n"
+      "uniform float u;\n"
+      "#endif\n"},
+     "uniform float u;\n"
+     "#ifdef A\n"
+     "uniform float v;\n"
+     "#ifdef B\n"
+     "#endif\n"
+     "#endif\n"
+     "#ifndef A\n"
+     "#endif\n"},
+    {"copies that may both be compiled are each guarded, so that the first compiled stays",
+     {"#ifdef A\n"
+      "const float k = 1.;\n"
+      "#endif\n"
+      "#ifdef B\n"
+      "const float k = 1.;\n"
+      "#endif\n",
+      "const float k = 1.;\n"},
+     "#ifdef A\n"
+     "#ifndef LUMENFALLS_DECLARED_0\n"
+     "#define LUMENFALLS_DECLARED_0\n"
+     "const float k = 1.;\n"
+     "#endif\n"
+     "#endif\n"
+     "#ifdef B\n"
+     "#ifndef LUMENFALLS_DECLARED_0\n"
+     "#define LUMENFALLS_DECLARED_0\n"
+     "const float k = 1.;\n"
+     "#endif\n"
+     "#endif\n"
+     "#ifndef LUMENFALLS_DECLARED_0\n"
+     "#define LUMENFALLS_DECLARED_0\n"
+     "const float k = 1.;\n"
+     "#endif\n"},
+};
+
+TEST(GlslEsAssembly, SplitsItemsOnTheirBracketsAndKeepsEachConditionalBranchWhole) {
+    const std::string header =
+        "#version 300 es\n"
+        "precision highp float;\n"
+        "precision highp int;\n"
+        "precision highp sampler2D;\n";
+    for (const JoinCase &test : joinCases) {
+        std::string es = assemble(test.sources);
+        ASSERT_EQ(es.rfind(header, 0), 0u) << test.name;
+        EXPECT_EQ(es.substr(header.size()), test.joined) << test.name;
+    }
+}
+
 // What the reference compiler says of one ES source: empty when it passes.
 std::string referenceErrors(const std::string &name, const std::string &source) {
     std::string path = std::string(::testing::TempDir()) + "/lumenfalls-" + name + ".frag";
@@ -130,6 +269,20 @@ std::string referenceErrors(const std::string &name, const std::string &source) 
     bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     remove(path.c_str());
     return passed ? "" : output.empty() ? "failed" : output;
+}
+
+// The programs that the web test page links and draws; a function left out that main
+// calls without a prototype, or a declaration lost, shows here already.
+TEST(GlslEsAssembly, TheWebTestPagesProgramsPassTheReferenceCompilerAsEs300) {
+    for (int i = 0; i < glslEsCaseCount; i++) {
+        std::vector<const char *> sources;
+        for (const char *source : glslEsCases[i].sources)
+            if (source) sources.push_back(source);
+        std::string es = assemble(sources);
+        EXPECT_EQ(referenceErrors("case" + std::to_string(i), es), "")
+            << glslEsCases[i].name << ":\n"
+            << es;
+    }
 }
 
 TEST(GlslEsAssembly, EveryProgramAndTheMusicShaderPassTheReferenceCompilerAsEs300) {
