@@ -134,11 +134,13 @@ EM_JS(void, webShowSettingsWindow, (), {
             setTimeout(() => settings.wake && settings.wake());
         } else if (event.key === 'Enter') {
             const target = event.target;
-            if (target instanceof HTMLButtonElement && !event.repeat) return;  // its click
+            if (target instanceof HTMLButtonElement) {  // the button's own click, once
+                if (event.repeat) event.preventDefault();
+                return;
+            }
+            if (!settings.window.contains(target) && target !== document.body) return;
             event.preventDefault();
-            const inWindow = settings.window.contains(target) || target === document.body ||
-                             target === document.documentElement;
-            if (inWindow && !event.repeat) settings.startButton.click();
+            if (!event.repeat) settings.startButton.click();
         }
     };
     settings.stopKeys = () => document.removeEventListener('keydown', settings.keys);

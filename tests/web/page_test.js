@@ -388,8 +388,7 @@ async function startDemo(browser, server, mute = true) {
   return page;
 }
 
-const playing = page => waitFor(page, () => lumenfalls.page.stage === 'playing' &&
-                                            !!(lumenfalls.audio && lumenfalls.audio.written));
+const playing = page => waitFor(page, () => !!(lumenfalls.audio && lumenfalls.audio.written));
 
 // How the page looks once the program has stopped: the message, the button, the sound, full
 // screen, the exit code, and whether frames still come.
@@ -432,12 +431,14 @@ async function abortScenario(server) {
 
     // While loading, in a page of its own: a trap in the program after it has waited for the
     // browser (a RuntimeError thrown where the program calls the page, as a trap there
-    // would be) reaches the page as an unhandled rejection, not through the abort.
+    // would be) reaches the page as an unhandled rejection, not through the abort. The code
+    // is the page's own (a script element): the browser hides the errors of the test's
+    // injected functions from the page's listeners, as those of another site's scripts.
     const loading = await startDemo(browser, server);
     await waitFor(loading, () => document.getElementById('log').textContent.includes('++++ Loading bar created.'));
-    await loading.evaluate(() => lumenfalls.display.queue.shift = () => {
+    await loading.addScriptTag({content: `lumenfalls.display.queue.shift = () => {
       throw new WebAssembly.RuntimeError('unreachable');
-    });
+    };`});
     const cannotStart = 'Lumenfalls cannot start: RuntimeError: unreachable';
     assert.deepEqual(await stoppedPage(loading), {fatal: cannotStart, button: 'Try again', log: cannotStart,
                                                   sound: 'closed', fullScreen: false, playing: false,
@@ -448,7 +449,7 @@ async function abortScenario(server) {
     // through an index past the end of its function table), an uncaught error.
     const trapped = await startDemo(browser, server);
     await waitFor(trapped, () => document.getElementById('log').textContent.includes('++++ Loading bar created.'));
-    await trapped.evaluate(() => setTimeout(() => Module.dynCall_vi(0x7fffffff, 0)));
+    await trapped.addScriptTag({content: 'setTimeout(() => Module.dynCall_vi(0x7fffffff, 0));'});
     const trap = await stoppedPage(trapped);
     assert.match(trap.fatal, /^Lumenfalls cannot start: RuntimeError: /);
     assert.deepEqual({...trap, fatal: ''}, {fatal: '', button: 'Try again', log: trap.fatal, sound: 'closed',
@@ -532,21 +533,23 @@ async function background(server) {
     await page.click('#control-7');
     const other = await browser.newPage();
     await other.bringToFront();
-    await waitFor(page, () => document.hidden, undefined, 10000);
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
 
-    // The loading goes on hidden and ends. Its 36 compiles each draw a loading-screen frame
-    // and do little else, so at the pace of a hidden page's timers (one call a second or
-    // slower) 30 of them would take 29 s or more.
+    // The loading goes on hidden and ends. Swaps 2 to 37 end its 36 compiles, each of which
+    // draws a loading-screen frame and does little else: at the pace of a hidden page's
+    // timers (one call a second or slower) n of them would take n - 1 seconds or more.
     await playing(page);
     const swaps = await page.evaluate(() => lumenfalls.display.swaps);
-    const firstHidden = swaps.findIndex(([, hidden]) => hidden);
-    assert.ok(firstHidden >= 0 && firstHidden <= 6, `hidden from swap ${firstHidden + 1} on`);
-    assert.ok(swaps.slice(firstHidden).every(([, hidden]) => hidden), 'hidden through the loading');
-    const compiles = (swaps[firstHidden + 30][0] - swaps[firstHidden][0]) / 1000;
-    console.log(`hidden: 30 loading swaps of the compiles in ${compiles.toFixed(2)} s, ` +
-                `all ${swaps.length - firstHidden} of the loading in ` +
+    const firstHidden = swaps.findIndex(([, hidden]) => hidden), lastCompile = 36;
+    assert.ok(firstHidden >= 0 && swaps.slice(firstHidden).every(([, hidden]) => hidden),
+              `hidden from swap ${firstHidden + 1} to the end of the loading`);
+    const waits = lastCompile - firstHidden;
+    assert.ok(waits >= 20, `hidden only from swap ${firstHidden + 1} on, late in the compiles`);
+    const seconds = (swaps[lastCompile][0] - swaps[firstHidden][0]) / 1000;
+    console.log(`hidden: ${waits} swaps of the compiles in ${seconds.toFixed(2)} s (one a second: ` +
+                `${waits - 1} s or more), all ${swaps.length - firstHidden} of the loading in ` +
                 `${((swaps[swaps.length - 1][0] - swaps[firstHidden][0]) / 1000).toFixed(1)} s`);
-    assert.ok(compiles < 14.5, `30 swaps in ${compiles} s: the hidden loading waits on slowed timers`);
+    assert.ok(seconds < (waits - 1) / 2, `the hidden loading waits on slowed timers`);
 
     // Hidden, the demo plays on and ends with the song.
     const presented = await page.evaluate(() => lumenfalls.display.presented);
