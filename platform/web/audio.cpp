@@ -10,10 +10,15 @@
 
 // The context is made (or resumed) inside the click on "Offend!": browsers let a page start
 // sound only from a user's gesture. It runs at the song's rate, 44100 Hz, so that the
-// browser's own resampler, not a source node's, meets the device's rate.
+// browser's own resampler, not a source node's, meets the device's rate. When the program
+// ends, however it ends, the context is closed and the sound stops.
 // clang-format off
 EM_JS(void, webAudioListenForStart, (), {
     const audio = lumenfalls.audio = lumenfalls.audio || {};
+    lumenfalls.page.onEnd(() => {
+        audio.opened = false;
+        if (audio.context) audio.context.close().catch(() => {});
+    });
     addEventListener('lumenfalls-start', () => {
         try {
             if (!audio.context) {
@@ -29,10 +34,12 @@ EM_JS(void, webAudioListenForStart, (), {
 // clang-format on
 
 // 0, or 2 (the wave-out "no device") when no running context can be had within a second.
-// Until it is opened, the other calls do nothing, as on a device that is not open.
+// Until it is opened, the other calls do nothing, as on a device that is not open. Once
+// the page has ended it waits for ever.
 // clang-format off
 EM_ASYNC_JS(int, webAudioOpen, (int sampleRate, int channels), {
     const audio = lumenfalls.audio = lumenfalls.audio || {};
+    if (lumenfalls.page.stage === 'ended') await new Promise(() => {});
     try {
         if (!audio.context) {
             const Context = window.AudioContext || window.webkitAudioContext;
@@ -54,7 +61,10 @@ EM_ASYNC_JS(int, webAudioOpen, (int sampleRate, int channels), {
 });
 // clang-format on
 
-int platformAudioOpen(int sampleRate, int channels) { return webAudioOpen(sampleRate, channels); }
+int platformAudioOpen(int sampleRate, int channels) {
+    webLoadingEnds();
+    return webAudioOpen(sampleRate, channels);
+}
 
 // clang-format off
 EM_JS(void, webAudioReset, (), {

@@ -1,6 +1,7 @@
 // What the files of the web backend share. Each file keeps the JavaScript of its part in
 // EM_JS functions and its state in one object of the page's `lumenfalls` namespace
-// (lumenfalls.display, .settings, .audio, .midi); index.html holds the page around them.
+// (lumenfalls.display, .settings, .audio, .midi); index.html holds the page around them,
+// and each part tells it how the part stops when the program ends (lumenfalls.page.onEnd).
 #pragma once
 
 // Each part's work inside the click on "Offend!" (or Enter in the settings window), which
@@ -13,6 +14,10 @@ void webDisplayListenForStart();
 void webAudioListenForStart();
 void webMidiListenForStart();
 }
+
+// Loading is over: the swaps from now on are the demo's (display.cpp). Called when the
+// audio device is opened, the start-up's step after the last loading-screen frame.
+extern "C" void webLoadingEnds();
 
 // Writes out a log line that has no line break yet (console.cpp), before the page ends.
 void webFlushConsole();

@@ -1,7 +1,7 @@
 // Web display: the page's canvas is the demo window. Its drawing buffer has the chosen
 // mode's size; the page goes full screen from the click on "Offend!" and the canvas fills
-// the screen, or the page where full screen is refused. A swap yields to the browser until
-// its next frame. Keys and the right button reach the shared window procedure through a
+// the screen, or the page out of full screen. A swap yields to the browser until its next
+// frame. Keys and the right button reach the shared window procedure through a
 // queue that platformPumpEvents empties, so shared code runs only on the demo's own path.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -81,51 +81,74 @@ int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode) {
     return webDisplayMode(modeNumber, &mode->width, &mode->height, &mode->refreshRate);
 }
 
-// Full screen must be asked for inside the user's gesture. Escape leaves full screen in
-// every browser; where the page may have Escape itself (keyboard lock) the key reaches
-// the demo, which then ends as on the desktop.
+// Full screen must be asked for inside a user's gesture: the click on "Offend!", or a click
+// on the demo out of full screen. Escape leaves full screen in every browser; where the
+// page may have Escape itself (keyboard lock) the key reaches the demo, which then ends as
+// on the desktop.
 // clang-format off
 EM_JS(void, webDisplayListenForStart, (), {
     const display = lumenfalls.display = lumenfalls.display || {};
-    addEventListener('lumenfalls-start', () => {
+    display.enterFullScreen = () => {
         const page = document.documentElement;
         if (!page.requestFullscreen || document.fullscreenElement) return;
         page.requestFullscreen({navigationUI: 'hide'}).then(() => {
-            display.fullScreen = true;
             if (navigator.keyboard && navigator.keyboard.lock)
                 navigator.keyboard.lock(['Escape']).catch(() => {});
         }, () => {});
-    });
+    };
+    addEventListener('lumenfalls-start', display.enterFullScreen);
 });
 // clang-format on
 
 // The queue holds [kind, key] pairs numbered as PlatformMessageKind and PlatformKey are:
 // kind 1 close, 2 key down, 3 right button; key 0 other, 1 Enter, 2 Escape, 3 Space.
+// Browsers leave full screen on their own too (another tab or window brought forward), so
+// leaving it ends nothing: the demo plays on in the page, a click or tap on it asks for full
+// screen again, and the page's close box (shown out of full screen) closes the window.
 // clang-format off
 EM_JS(void, webShowDemoWindow, (const char *title, int width, int height), {
     const display = lumenfalls.display;
     const canvas = display.canvas = document.getElementById('canvas');
+    const closeBox = document.getElementById('close-demo');
     display.queue = [];
     canvas.width = width;
     canvas.height = height;
     document.title = UTF8ToString(title);
     document.body.classList.add('playing');
+    lumenfalls.page.stage = 'loading';
     const keys = {Enter: 1, Escape: 2, ' ': 3};
-    addEventListener('keydown', event => {
-        if (display.closed) return;
+    const keyDown = event => {
+        // The focused close box does its own action on its keys.
+        if (event.target === closeBox && (event.key === 'Enter' || event.key === ' ')) return;
         const key = keys[event.key] || 0;
         if (key) event.preventDefault();
         display.queue.push([2, key]);  // auto-repeats too: they toggle again on the desktop
-    });
+    };
+    addEventListener('keydown', keyDown);
     canvas.addEventListener('mousedown', event => {
         if (event.button === 2) display.queue.push([3, 0]);
     });
     canvas.addEventListener('contextmenu', event => event.preventDefault());
-    // Leaving full screen (Escape, where the browser keeps that key) closes the demo window.
-    document.addEventListener('fullscreenchange', () => {
-        if (display.fullScreen && !document.fullscreenElement && !display.closed)
-            display.queue.push([1, 0]);
+    canvas.addEventListener('click', () => {
+        if (!document.fullscreenElement) display.enterFullScreen();
     });
+    closeBox.addEventListener('click', () => display.queue.push([1, 0]));
+    lumenfalls.page.onEnd(() => {
+        display.closed = true;  // the program's next swap waits for ever
+        display.queue.length = 0;
+        removeEventListener('keydown', keyDown);
+        if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+        if (display.ticker) display.ticker.terminate();
+    });
+});
+// clang-format on
+
+// The start-up opens the audio device after the last loading-screen frame (and the MIDI
+// controllers after it, without a frame), so every swap from then on is the demo's. Called
+// by platformAudioOpen, which every start-up calls, muted or not.
+// clang-format off
+EM_JS(void, webLoadingEnds, (), {
+    if (lumenfalls.page.stage === 'loading') lumenfalls.page.stage = 'playing';
 });
 // clang-format on
 
@@ -163,8 +186,11 @@ void platformShowCursor(int visible) { webShowCursor(visible); }
 
 // The browser shows what was drawn once the page's script yields, so a swap waits for the
 // next animation frame, which the browser gives only once the frame before is drawn: the
-// loop goes at the graphics card's pace. A hidden page gets no animation frames; there a
-// swap waits a tenth of a second instead, so that the demo goes on (and ends). A test may
+// loop goes at the graphics card's pace. A hidden page gets no animation frames, and its
+// timers are slowed to one call a second or less. There loading yields through a message
+// channel, which the browser does not slow, and goes on at full pace; the demo, whose
+// frames nobody sees, draws four frames a second on a worker's timer, which is not slowed
+// either, so that it ends with the song. Shown again, the page draws at once. A test may
 // ask for the pixels of the next frame, read here before they are shown; the count and the
 // moment of the swaps are kept for the tests and the benchmark.
 // clang-format off
@@ -185,13 +211,31 @@ EM_ASYNC_JS(void, webPresentFrame, (), {
             if (done) return;
             done = true;
             document.removeEventListener('visibilitychange', go);
-            resolve();
+            if (!display.closed) resolve();  // once the page has ended, never
         };
-        if (document.hidden) {
-            setTimeout(go, 100);
-        } else {
+        document.addEventListener('visibilitychange', go);
+        if (!document.hidden) {
             requestAnimationFrame(go);
-            document.addEventListener('visibilitychange', go);
+        } else if (lumenfalls.page.stage !== 'playing') {
+            if (!display.channel) {
+                display.channel = new MessageChannel();
+                display.channel.port1.onmessage = () => display.yielded();
+            }
+            display.yielded = go;
+            display.channel.port2.postMessage(null);
+        } else {
+            if (display.ticker === undefined) {
+                try {
+                    const source = 'onmessage = e => setTimeout(() => postMessage(null), e.data);';
+                    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+                    display.ticker = new Worker(url);
+                    display.ticker.onmessage = () => display.ticked();
+                } catch (e) {
+                    display.ticker = null;
+                }
+            }
+            display.ticked = go;
+            if (display.ticker) display.ticker.postMessage(250); else setTimeout(go, 250);
         }
     });
 });

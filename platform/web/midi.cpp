@@ -14,6 +14,8 @@
 // clang-format off
 EM_JS(void, webMidiListenForStart, (), {
     const midi = lumenfalls.midi = lumenfalls.midi || {};
+    // Once the program has ended, no message reaches it.
+    lumenfalls.page.onEnd(() => (midi.inputs || []).forEach(input => input.onmidimessage = null));
     addEventListener('lumenfalls-start', () => {
         if (midi.asked || !navigator.requestMIDIAccess) return;
         midi.asked = true;

@@ -1,6 +1,7 @@
-// Web process end: the page takes the place of the ended process. It leaves full screen,
-// stops the sound, shows the log again and says how the demo ended, with a button that
-// loads the page afresh. The program then waits forever: nothing of it runs again.
+// Web process end: the page takes the place of the ended process. It stops every part
+// (the sound, the keys, MIDI), leaves full screen, shows the log again and says how the
+// demo ended, with a button that loads the page afresh. The program then waits forever:
+// nothing of it runs again.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -16,14 +17,9 @@ EM_JS(void, webShowError, (const char *message), {
 
 void platformShowError(const char *message) { webShowError(message); }
 
+// The page's end (index.html), which an abort of the program shares.
 // clang-format off
-EM_JS(void, webEndPage, (int code), {
-    if (lumenfalls.display) lumenfalls.display.closed = true;
-    const audio = lumenfalls.audio;
-    if (audio && audio.context) audio.context.close().catch(() => {});
-    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
-    lumenfalls.page.end(code);
-});
+EM_JS(void, webEndPage, (int code), { lumenfalls.page.end(code); });
 // clang-format on
 
 // Never returns: the program's stack is put aside and never taken up again.

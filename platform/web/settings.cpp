@@ -4,7 +4,8 @@
 // window's message loop, which waits for the browser between messages. The combo boxes
 // are drop-down lists: a page has no editable combo box, so no selection is ever -1 and
 // no command carries typed text.
-// Enter presses "Offend!" and Escape closes the window, as a web form's user expects.
+// Enter presses "Offend!" and Escape closes the window, as a web form's user expects; Enter
+// on a focused button (the close box, "Offend!") does that button's own action.
 #include <emscripten.h>
 
 #include "platform/platform.h"
@@ -120,29 +121,43 @@ EM_JS(void, webSetCheckBox, (int id, int checked), {
 
 void platformSetCheckBox(int controlId, int checked) { webSetCheckBox(controlId, checked); }
 
+// The window's keys listen on the whole document while it is shown, and stop with it:
+// when "Offend!" ends it, and when the page ends (the window closed, an abort).
 // clang-format off
 EM_JS(void, webShowSettingsWindow, (), {
     const settings = lumenfalls.settings;
     settings.window.hidden = false;
     settings.keys = event => {
-        if (event.key === 'Enter' && !event.repeat) {
-            event.preventDefault();
-            settings.startButton.click();
-        } else if (event.key === 'Escape') {
+        if (event.key === 'Escape') {
             event.preventDefault();
             settings.queue.push([1, 0, -1]);
             setTimeout(() => settings.wake && settings.wake());
+        } else if (event.key === 'Enter') {
+            const target = event.target;
+            if (target instanceof HTMLButtonElement) {  // the button's own click, once
+                if (event.repeat) event.preventDefault();
+                return;
+            }
+            if (!settings.window.contains(target) && target !== document.body) return;
+            event.preventDefault();
+            if (!event.repeat) settings.startButton.click();
         }
     };
+    settings.stopKeys = () => document.removeEventListener('keydown', settings.keys);
     document.addEventListener('keydown', settings.keys);
+    lumenfalls.page.onEnd(() => {
+        settings.stopKeys();
+        settings.wake = null;  // a wait of the window's loop is never ended
+    });
     settings.startButton.focus();
 });
 // clang-format on
 
-// Waits until a message is queued.
+// Waits until a message is queued; once the page has ended, for ever.
 // clang-format off
 EM_ASYNC_JS(void, webWaitForSettingsMessage, (), {
     const settings = lumenfalls.settings;
+    if (lumenfalls.page.stage === 'ended') await new Promise(() => {});
     if (settings.queue.length) return;
     await new Promise(resolve => settings.wake = resolve);
     settings.wake = null;
@@ -182,7 +197,7 @@ void platformRunSettingsWindow() {
 // clang-format off
 EM_JS(void, webEndSettingsWindow, (), {
     const settings = lumenfalls.settings;
-    document.removeEventListener('keydown', settings.keys);
+    settings.stopKeys();
     settings.window.remove();
     settings.queue.length = 0;
 });

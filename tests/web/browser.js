@@ -29,13 +29,18 @@ function serve(folder) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-async function launch(extraArguments = []) {
+// Chromium as puppeteer starts it, which turns off the slowing of timers in background tabs;
+// `backgroundThrottling` keeps Chromium's own default, as a visitor's browser has it.
+async function launch(extraArguments = [], {backgroundThrottling = false} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfalls-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
     protocolTimeout: 600000,
     defaultViewport: null,
+    ignoreDefaultArgs: backgroundThrottling ? ['--disable-background-timer-throttling',
+                                               '--disable-backgrounding-occluded-windows',
+                                               '--disable-renderer-backgrounding'] : false,
     args: ['--headless=new', '--no-sandbox', '--use-angle=gl-egl', '--ignore-gpu-blocklist',
            // A software draw of a music block may take longer than the watchdog allows.
            '--disable-gpu-watchdog',
@@ -53,8 +58,8 @@ async function close(browser, server) {
   server.close();
 }
 
-// The page on a screen of 1280 x 720 device pixels, its errors collected: the uncaught
-// ones in page.errors, the console's in page.consoleErrors.
+// The page on a screen of 1280 x 720 device pixels, its errors collected: uncaught ones and
+// the console's (marked "console: ").
 async function openPage(browser, server, query = '') {
   const page = await browser.newPage();
   const session = await page.createCDPSession();
@@ -63,9 +68,8 @@ async function openPage(browser, server, query = '') {
     screenWidth: 1280, screenHeight: 720});
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error.message));
-  page.consoleErrors = [];
   page.on('console', message => {
-    if (message.type() === 'error') page.consoleErrors.push(message.text());
+    if (message.type() === 'error') page.errors.push(`console: ${message.text()}`);
   });
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query}`);
   return page;

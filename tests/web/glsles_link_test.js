@@ -15,13 +15,12 @@ async function linkCases(server) {
     const page = await openPage(browser, server);
     // Until the page has drawn every case, or has said something on its error channels.
     const deadline = Date.now() + 120000;
-    while (!page.errors.length && !page.consoleErrors.length &&
+    while (!page.errors.length &&
            !(await page.evaluate(() => !!window.glslesDone))) {
       assert.ok(Date.now() < deadline, 'the page did not finish its cases in two minutes');
       await new Promise(resolve => setTimeout(resolve, 250));
     }
     assert.deepEqual(page.errors, []);
-    assert.deepEqual(page.consoleErrors, []);
     const {done, results} = await page.evaluate(() => ({done: window.glslesDone,
                                                           results: window.glslesResults || []}));
     assert.equal(done.problem, '');
@@ -34,7 +33,6 @@ async function linkCases(server) {
     console.log(`${results.length - failures.length} of ${results.length} cases link and paint their colour`);
     assert.deepEqual(failures.map(failure => failure.name), []);
     assert.deepEqual(page.errors, []);
-    assert.deepEqual(page.consoleErrors, []);
   } finally {
     await close(browser, server);
   }

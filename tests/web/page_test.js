@@ -5,6 +5,12 @@
 //                                                  lumenfalls-capture's
 //   node page_test.js close PAGE_DIR               Escape in the settings window
 //   node page_test.js nowebgl2 PAGE_DIR            the fatal message without WebGL 2
+//   node page_test.js keys PAGE_DIR                Enter on focused buttons: the close box,
+//                                                  the end page's button
+//   node page_test.js abort PAGE_DIR               an abort while playing, traps while loading
+//   node page_test.js fullscreen PAGE_DIR          full screen left and asked for again; the
+//                                                  close box
+//   node page_test.js background PAGE_DIR          loading and playing in a background tab
 //   node page_test.js lostloading PAGE_DIR         the WebGL context lost while loading
 //   node page_test.js lostplay PAGE_DIR            ... and while playing
 // browser.js starts Chromium and serves the page from PAGE_DIR.
@@ -303,13 +309,264 @@ async function noWebGl2(server) {
   }
 }
 
-// Starts the demo at the scene Branch at 640 x 360 without antialiasing, with sound.
-async function startBranch(page) {
+// ---- Keys, aborts, full screen and background tabs -------------------------------------
+
+// Records what the page asks of the browser that needs the visitor's gesture (full screen,
+// an audio context, MIDI access), from the page's next load on, reloads included.
+async function recordRequests(page) {
+  const requests = [];
+  await page.exposeFunction('lumenfallsTestRecord', what => requests.push(what));
+  await page.evaluateOnNewDocument(() => {
+    const record = what => window.lumenfallsTestRecord(what);
+    const requestFullscreen = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (...options) {
+      record('full screen');
+      return requestFullscreen.apply(this, options);
+    };
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...options) {
+        super(...options);
+        record('audio context');
+      }
+    };
+    const requestMidi = navigator.requestMIDIAccess;
+    if (requestMidi) navigator.requestMIDIAccess = (...options) => {
+      record('MIDI');
+      return requestMidi.apply(navigator, options);
+    };
+  });
+  return requests;
+}
+
+const endShown = page => waitFor(page, () => !document.getElementById('ended').hidden, undefined, 30000);
+
+async function keys(server) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server);
+    const requests = await recordRequests(page);
+    await page.reload();
+    await page.waitForSelector('#control-7', {visible: true});
+
+    // Escape closes the window; Enter on the end page's focused button loads the page again,
+    // and the gone window's "Offend!" asks for nothing.
+    await page.keyboard.press('Escape');
+    await endShown(page);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.activeElement.textContent]),
+                     ['again', 'Open it again']);
+    await Promise.all([page.waitForNavigation({timeout: 30000}), page.keyboard.press('Enter')]);
+    await page.waitForSelector('#control-7', {visible: true});
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('ended').hidden,
+                                                document.querySelectorAll('.settings-window').length]),
+                     [true, 1], 'the settings window again');
+    assert.deepEqual(requests, [], 'Enter on the end page asks for nothing');
+
+    // Enter on the focused close box closes the window and starts nothing.
+    await page.focus('.settings-window .close');
+    await page.keyboard.press('Enter');
+    await endShown(page);
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('ended-text').textContent,
+      log: document.getElementById('log').textContent,
+      code: lumenfalls.page.exitCode, playing: document.body.classList.contains('playing')}));
+    assert.deepEqual(shown, {text: 'The settings window was closed.', log: '', code: 0, playing: false});
+    assert.deepEqual(requests, [], 'Enter on the close box asks for nothing');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+// A new page of the browser with the test's short song (or the span song, in seconds),
+// started at Branch at 640 x 360, muted or not, by a click on "Offend!".
+async function startDemo(browser, server, mute = true, song = '67.74,67.84') {
+  const page = await openPage(browser, server, `?test-song=${song}`);
   await page.waitForSelector('#control-7', {visible: true});
   const rate = await page.$eval('#control-5', box => /@ (\d+) Hz$/.exec(box.options[0].text)[1]);
   await chooseSettings(page, {resolution: `640 x 360 @ ${rate} Hz`, fsaa: '1x (None)',
-                              sfx: '512x512 px', scene: 'Branch', mute: false});
+                              sfx: '512x512 px', scene: 'Branch', mute});
   await page.click('#control-7');
+  return page;
+}
+
+const playing = page => waitFor(page, () => !!(lumenfalls.audio && lumenfalls.audio.written));
+
+// How the page looks once the program has stopped: the message, the button, the sound, full
+// screen, the exit code, and whether frames still come.
+async function stoppedPage(page) {
+  await endShown(page);
+  await waitFor(page, () => !lumenfalls.audio.context || lumenfalls.audio.context.state === 'closed',
+                undefined, 10000);
+  const presented = await page.evaluate(() => lumenfalls.display.presented);
+  await new Promise(resolve => setTimeout(resolve, 1000));
+  return page.evaluate(presented => ({
+    fatal: !document.getElementById('fatal').hidden && document.getElementById('fatal').textContent,
+    button: document.activeElement.id === 'again' && document.getElementById('again').textContent,
+    log: document.getElementById('log').textContent.trimEnd().split('\n').pop(),
+    sound: lumenfalls.audio.context ? lumenfalls.audio.context.state : 'none',
+    fullScreen: !!document.fullscreenElement, playing: document.body.classList.contains('playing'),
+    code: lumenfalls.page.exitCode, frames: lumenfalls.display.presented - presented}), presented);
+}
+
+async function abortScenario(server) {
+  const browser = await launch();
+  try {
+    // While the demo plays, in full screen and with its sound: the runtime's abort.
+    const page = await startDemo(browser, server, false);
+    await playing(page);
+    assert.deepEqual(await page.evaluate(() => [!!document.fullscreenElement, lumenfalls.audio.context.state]),
+                     [true, 'running'], 'full screen and sound before the abort');
+    const thrown = await page.evaluate(() => {
+      try {
+        abort('a test of the page');
+      } catch (error) {
+        return String(error);
+      }
+    });
+    assert.match(thrown, /^RuntimeError: Aborted\(a test of the page\)/);
+    const message = 'Lumenfalls has stopped: a test of the page';
+    assert.deepEqual(await stoppedPage(page), {fatal: message, button: 'Try again', log: message,
+                                               sound: 'closed', fullScreen: false, playing: false,
+                                               code: 1, frames: 0});
+    assert.deepEqual(page.errors, []);
+
+    // While loading, in a page of its own: a trap in the program after it has waited for the
+    // browser (a RuntimeError thrown where the program calls the page, as a trap there
+    // would be) reaches the page as an unhandled rejection, not through the abort. The code
+    // is the page's own (a script element): the browser hides the errors of the test's
+    // injected functions from the page's listeners, as those of another site's scripts.
+    const loading = await startDemo(browser, server);
+    await waitFor(loading, () => document.getElementById('log').textContent.includes('++++ Loading bar created.'));
+    await loading.addScriptTag({content: `lumenfalls.display.queue.shift = () => {
+      throw new WebAssembly.RuntimeError('unreachable');
+    };`});
+    const cannotStart = 'Lumenfalls cannot start: RuntimeError: unreachable';
+    assert.deepEqual(await stoppedPage(loading), {fatal: cannotStart, button: 'Try again', log: cannotStart,
+                                                  sound: 'closed', fullScreen: false, playing: false,
+                                                  code: 1, frames: 0});
+    assert.deepEqual(loading.errors, ['unreachable'], 'the trap is reported as uncaught');
+
+    // While loading: a real trap of the program's code in a task of the page (a call
+    // through an index past the end of its function table), an uncaught error.
+    const trapped = await startDemo(browser, server);
+    await waitFor(trapped, () => document.getElementById('log').textContent.includes('++++ Loading bar created.'));
+    await trapped.addScriptTag({content: 'setTimeout(() => Module.dynCall_vi(0x7fffffff, 0));'});
+    const trap = await stoppedPage(trapped);
+    assert.match(trap.fatal, /^Lumenfalls cannot start: RuntimeError: /);
+    assert.deepEqual({...trap, fatal: ''}, {fatal: '', button: 'Try again', log: trap.fatal, sound: 'closed',
+                                            fullScreen: false, playing: false, code: 1, frames: 0});
+    assert.equal(trapped.errors.length, 1, trapped.errors.join('\n'));
+  } finally {
+    await close(browser, server);
+  }
+}
+
+// Two frames 1.5 s apart differ.
+async function assertFramesMove(page, what) {
+  const first = await captureFrame(page);
+  await new Promise(resolve => setTimeout(resolve, 1500));
+  assert.ok(!first.pixels.equals((await captureFrame(page)).pixels), what);
+}
+
+async function fullScreen(server) {
+  const browser = await launch();
+  try {
+    const page = await startDemo(browser, server);
+    await playing(page);
+    const state = () => page.evaluate(() => {
+      const box = document.getElementById('close-demo');
+      return {fullScreen: !!document.fullscreenElement, ended: !document.getElementById('ended').hidden,
+              closeBox: getComputedStyle(box).display !== 'none' &&
+                        `${box.getAttribute('aria-label')} ${box.getClientRects().length}`};
+    });
+    assert.deepEqual(await state(), {fullScreen: true, ended: false, closeBox: false});
+
+    // The browser leaves full screen (as it does for another tab): the demo plays on in the
+    // page, with its close box.
+    await page.evaluate(() => document.exitFullscreen());
+    await waitFor(page, () => !document.fullscreenElement, undefined, 10000);
+    await assertFramesMove(page, 'the frames move out of full screen');
+    assert.deepEqual(await state(), {fullScreen: false, ended: false, closeBox: 'Close 1'});
+    const box = await page.$('#close-demo');
+    assert.equal((await page.accessibility.snapshot({root: box})).name, 'Close');
+
+    // A click on the demo asks for full screen again, and does nothing else.
+    await page.click('#canvas');
+    await waitFor(page, () => !!document.fullscreenElement, undefined, 10000);
+    await assertFramesMove(page, 'the frames move after the click');
+    assert.deepEqual(await state(), {fullScreen: true, ended: false, closeBox: false});
+
+    // Out of full screen again, the close box ends the demo.
+    await page.evaluate(() => document.exitFullscreen());
+    await waitFor(page, () => !document.fullscreenElement, undefined, 10000);
+    await page.click('#close-demo');
+    await endShown(page);
+    const end = await page.evaluate(() => ({
+      text: document.getElementById('ended-text').textContent,
+      button: document.getElementById('again').textContent, code: lumenfalls.page.exitCode,
+      closeBox: getComputedStyle(document.getElementById('close-demo')).display}));
+    assert.deepEqual(end, {text: 'The demo has ended.', button: 'Play again', code: 0, closeBox: 'none'});
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+async function background(server) {
+  const browser = await launch([], {backgroundThrottling: true});
+  try {
+    const page = await openPage(browser, server, '?test-song=67.74,67.84');
+    await page.waitForSelector('#control-7', {visible: true});
+    // Each swap's moment and whether the page was hidden then, as the page's clock has them.
+    await page.evaluate(() => {
+      const display = lumenfalls.display, swaps = display.swaps = [];
+      let presented = 0;
+      Object.defineProperty(display, 'presented', {
+        get: () => presented,
+        set: count => {
+          presented = count;
+          swaps.push([performance.now(), document.hidden]);
+        }});
+    });
+    const rate = await page.$eval('#control-5', box => /@ (\d+) Hz$/.exec(box.options[0].text)[1]);
+    await chooseSettings(page, {resolution: `640 x 360 @ ${rate} Hz`, fsaa: '1x (None)',
+                                sfx: '512x512 px', scene: 'Branch', mute: true});
+    await page.click('#control-7');
+    const other = await browser.newPage();
+    await other.bringToFront();
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+
+    // The loading goes on hidden and ends. Swaps 2 to 37 end its 36 compiles, each of which
+    // draws a loading-screen frame and does little else: at the pace of a hidden page's
+    // timers (one call a second or slower) n of them would take n - 1 seconds or more.
+    await playing(page);
+    const swaps = await page.evaluate(() => lumenfalls.display.swaps);
+    const firstHidden = swaps.findIndex(([, hidden]) => hidden), lastCompile = 36;
+    assert.ok(firstHidden >= 0 && swaps.slice(firstHidden).every(([, hidden]) => hidden),
+              `hidden from swap ${firstHidden + 1} to the end of the loading`);
+    const waits = lastCompile - firstHidden;
+    assert.ok(waits >= 20, `hidden only from swap ${firstHidden + 1} on, late in the compiles`);
+    const seconds = (swaps[lastCompile][0] - swaps[firstHidden][0]) / 1000;
+    console.log(`hidden: ${waits} swaps of the compiles in ${seconds.toFixed(2)} s (one a second: ` +
+                `${waits - 1} s or more), all ${swaps.length - firstHidden} of the loading in ` +
+                `${((swaps[swaps.length - 1][0] - swaps[firstHidden][0]) / 1000).toFixed(1)} s`);
+    assert.ok(seconds < (waits - 1) / 2, `the hidden loading waits on slowed timers`);
+
+    // Hidden, the demo plays on and ends with the song.
+    const presented = await page.evaluate(() => lumenfalls.display.presented);
+    await waitFor(page, presented => lumenfalls.display.presented >= presented + 3, presented, 30000);
+    assert.deepEqual(await page.evaluate(() => [document.hidden, document.getElementById('ended').hidden]),
+                     [true, true], 'hidden, the demo plays on');
+    await page.evaluate(() => lumenfalls.audio.held = Math.ceil(188.01 * 44100 - 67.73999786376953 * 44100));
+    await endShown(page);
+    assert.deepEqual(await page.evaluate(() => [document.hidden, document.getElementById('ended-text').textContent,
+                                                lumenfalls.page.exitCode]),
+                     [true, 'The demo has ended.', 0]);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
 }
 
 const endPage = page => page.evaluate(() => ({
@@ -324,8 +581,7 @@ const endPage = page => page.evaluate(() => ({
 async function lostWhileLoading(server) {
   const browser = await launch();
   try {
-    const page = await openPage(browser, server, '?test-song=67.74,80');  // blocks 11 to 13
-    await startBranch(page);
+    const page = await startDemo(browser, server, false, '67.74,80');  // blocks 11 to 13
     // Lost in the animation frame after block 11's line, before block 12 renders.
     await page.waitForFunction(() => {
       if (!document.getElementById('log').textContent.includes('Rendering SFX block 11/32')) return false;
@@ -351,15 +607,14 @@ async function lostWhileLoading(server) {
 async function lostWhilePlaying(server) {
   const browser = await launch();
   try {
-    const page = await openPage(browser, server, '?test-song=67.74,67.84');
-    await startBranch(page);
-    await waitFor(page, () => !!(lumenfalls.audio && lumenfalls.audio.written));
+    const page = await startDemo(browser, server, false);
+    await playing(page);
     await page.evaluate(() => lumenfalls.audio.held = 44100);
     await captureFrame(page);  // perhaps rendered before the position was held
     const before = await captureFrame(page);
     const sound = () => page.evaluate(() => ({start: lumenfalls.audio.start,
                                               state: lumenfalls.audio.context.state}));
-    const playing = await sound();
+    const heard = await sound();
 
     const logged = line => waitFor(page, line => document.getElementById('log').textContent.includes(line),
                                    line, 120000);
@@ -368,13 +623,13 @@ async function lostWhilePlaying(server) {
       loseContext.loseContext();
     });
     await logged('Graphics context lost: the picture waits for it to come back.');
-    assert.deepEqual(await sound(), playing, 'the sound plays on');
+    assert.deepEqual(await sound(), heard, 'the sound plays on');
     await page.evaluate(() => loseContext.restoreContext());
     await logged('Graphics context back: programs, textures and render targets made again.');
     await captureFrame(page);
     const after = await captureFrame(page);
     assert.ok(after.pixels.equals(before.pixels), 'the frame at the held time is drawn as before');
-    assert.deepEqual(await sound(), playing, 'the sound was never started again');
+    assert.deepEqual(await sound(), heard, 'the sound was never started again');
 
     await page.evaluate(() => loseContext.loseContext());
     await waitFor(page, () => !document.getElementById('ended').hidden, undefined, 60000);
@@ -388,9 +643,11 @@ async function lostWhilePlaying(server) {
 }
 
 (async () => {
-  const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2,
+  const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2, keys, abort: abortScenario,
+                     fullscreen: fullScreen, background,
                      lostloading: lostWhileLoading, lostplay: lostWhilePlaying};
-  assert.ok(scenarios[scenario] && pageDir, 'usage: node page_test.js flow|exact|close|nowebgl2|lostloading|lostplay PAGE_DIR [CAPTURE_TOOL]');
+  assert.ok(scenarios[scenario] && pageDir,
+            `usage: node page_test.js ${Object.keys(scenarios).join('|')} PAGE_DIR [CAPTURE_TOOL]`);
   const started = Date.now();
   await scenarios[scenario](await serve(pageDir));
   console.log(`web ${scenario}: passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
