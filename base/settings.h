@@ -60,6 +60,9 @@ struct DemoSettings {
     float sfxTextureSize = (float)defaultChoice(sfxSizeChoices);
     int sfxBlockSize = sfxBlockFrames(sfxTextureSize);
     int startScene = 0;  // index into the scene table, 0 to SceneCount - 1 (timeline/scenes.h)
+    // Seconds of demo time to start at, chosen by a link to a moment inside startScene;
+    // below 0 the demo starts at startScene's start.
+    double startTime = -1.0;
 };
 
 // Written by the settings window's rules (and by the offline program from its options).

@@ -1,6 +1,7 @@
 // Start-up in order: console, display modes, settings window, summary, demo window
 // with its GL context, the loading sequence, playback from the chosen scene, then
 // the main loop.
+#include "base/constants.h"
 #include "base/gl.h"
 #include "base/log.h"
 #include "launcher/demowindow.h"
@@ -9,6 +10,7 @@
 #include "launcher/loading.h"
 #include "launcher/mainloop.h"
 #include "launcher/settingswindow.h"
+#include "music/audio.h"
 #include "platform/platform.h"
 #include "timeline/scenes.h"
 
@@ -34,7 +36,10 @@ int demoEntry(PlatformInstance instance, int argumentCount, char **arguments) {
 
     if (liveMode) startLiveMode();
     runLoadingSequence();
-    applySceneOverride(demoSettings.startScene);
+    if (demoSettings.startTime >= 0.0)
+        seekAudio(demoSettings.startTime, DemoLength);
+    else
+        applySceneOverride(demoSettings.startScene);
     runMainLoop();
     return 0;
 }

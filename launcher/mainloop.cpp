@@ -37,6 +37,10 @@ static bool glContextUsable() {
     return false;
 }
 
+double demoMoment() {
+    return demoClock.currentTime < demoClock.endTime ? demoClock.currentTime : 0.0;
+}
+
 void runMainLoop() {
     while (swapAndPoll()) {
         demoClock.currentTime = readDemoClock();

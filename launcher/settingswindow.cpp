@@ -2,9 +2,12 @@
 // rules that turn each use of a control into DemoSettings at once.
 #include "launcher/settingswindow.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "base/constants.h"
 #include "base/log.h"
 #include "launcher/displaymodes.h"
 #include "timeline/scenes.h"
@@ -115,7 +118,10 @@ static void comboCommand(int id, int selection, const char *text) {
     case ResolutionBoxId: demoSettings.modeIndex = selection; break;
     case FsaaBoxId: demoSettings.fsaa = fsaaChoices.items[selection].value; break;
     case SfxBufferBoxId: setSfxTextureSize(sfxSizeChoices.items[selection].value); break;
-    case SceneBoxId: demoSettings.startScene = selection; break;
+    case SceneBoxId:
+        demoSettings.startScene = selection;
+        demoSettings.startTime = -1.0;
+        break;
     default: break;
     }
 }
@@ -141,6 +147,38 @@ void settingsWindowProc(const PlatformMessage &message) {
     case MessageCommand: settingsCommand(message); break;
     default: break;
     }
+}
+
+// Seconds written as digits with an optional fraction, and nothing else; -1 for any other
+// text (signs, exponents, "inf", hexadecimal, trailing words).
+static double plainSeconds(const char *text) {
+    const char *digits = text;
+    bool any = false;
+    for (; *digits >= '0' && *digits <= '9'; digits++) any = true;
+    if (*digits == '.')
+        for (digits++; *digits >= '0' && *digits <= '9'; digits++) any = true;
+    if (!any || *digits) return -1.0;
+    double seconds = strtod(text, nullptr);
+    return std::isfinite(seconds) ? seconds : -1.0;
+}
+
+void chooseStartMoment(const char *text) {
+    double seconds = plainSeconds(text);
+    int scene = seconds >= 0.0 ? -1 : itemNamedBy(SceneBoxId, text);
+    if (seconds >= 0.0 && seconds < DemoLength) {
+        demoSettings.startScene = sceneInterval(seconds);
+        demoSettings.startTime = seconds;
+    } else if (scene >= 0) {
+        demoSettings.startScene = scene;
+        demoSettings.startTime = -1.0;
+    } else {
+        logPrintf(
+            "The link's moment \"%.40s\" is neither a time within the demo nor a scene;"
+            " the Scene box keeps its choice.\n",
+            text);
+        return;
+    }
+    platformSetComboSelection(SceneBoxId, demoSettings.startScene);
 }
 
 void printSettingsSummary() {

@@ -24,6 +24,17 @@ int demoEntry(PlatformInstance instance, int argumentCount, char **arguments);
 // whole song takes minutes. Called before demoEntry; the demo renders all of it.
 void limitSongRender(double from, double to);
 
+// Preselects the moment that text names, as a link to the demo gives it: seconds of demo
+// time (within the demo) or a scene's name as the Scene box lists it, in any case and with
+// any spacing. The Scene box shows the scene of that moment and the demo starts there. Any
+// other text is logged and keeps the choice made before. Called while the settings window
+// is shown.
+void chooseStartMoment(const char *text);
+
+// The moment a link to the demo as it plays starts at: the time of the frame shown, in
+// seconds, or 0 once the demo has reached its end.
+double demoMoment();
+
 // ---- Messages the backends hand to the shared window procedures -------------
 
 enum PlatformMessageKind {

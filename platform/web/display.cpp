@@ -120,6 +120,13 @@ EM_JS(void, webShowDemoWindow, (const char *title, int width, int height), {
     const keyDown = event => {
         // The focused close box does its own action on its keys.
         if (event.target === closeBox && (event.key === 'Enter' || event.key === ' ')) return;
+        // C copies a link to the moment shown; the demo never sees the key.
+        if ((event.key === 'c' || event.key === 'C') && !event.ctrlKey && !event.metaKey &&
+            !event.altKey) {
+            event.preventDefault();
+            if (!event.repeat) lumenfalls.page.copyMoment();
+            return;
+        }
         const key = keys[event.key] || 0;
         if (key) event.preventDefault();
         display.queue.push([2, key]);  // auto-repeats too: they toggle again on the desktop
@@ -192,10 +199,12 @@ void platformShowCursor(int visible) { webShowCursor(visible); }
 // frames nobody sees, draws four frames a second on a worker's timer, which is not slowed
 // either, so that it ends with the song. Shown again, the page draws at once. A test may
 // ask for the pixels of the next frame, read here before they are shown; the count and the
-// moment of the swaps are kept for the tests and the benchmark.
+// moment of the swaps are kept for the tests and the benchmark. The demo's moment of the
+// frame is kept for a link to it.
 // clang-format off
-EM_ASYNC_JS(void, webPresentFrame, (), {
+EM_ASYNC_JS(void, webPresentFrame, (double moment), {
     const display = lumenfalls.display;
+    display.moment = moment;
     display.presented = (display.presented || 0) + 1;
     display.presentedAt = performance.now();
     if (display.captureNext) {
@@ -241,7 +250,7 @@ EM_ASYNC_JS(void, webPresentFrame, (), {
 });
 // clang-format on
 
-void platformSwapBuffers() { webPresentFrame(); }
+void platformSwapBuffers() { webPresentFrame(demoMoment()); }
 
 // clang-format off
 EM_JS(int, webNextDemoMessage, (int *kind, int *key), {

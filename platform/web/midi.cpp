@@ -1,9 +1,11 @@
-// Web MIDI devices: access is asked for inside the click on "Offend!" (browsers ask the
-// user), and the devices are those the browser lists once loading asks for them. A
-// browser without Web MIDI, a refused permission or an answer still pending counts no
-// device. Each message from an opened input is packed into the short-message form and
-// handed to its callback at once, from the browser's event, as the system's MIDI thread
-// does on the desktop.
+// Web MIDI devices. The browser asks the visitor before a page may use them, so the page
+// asks only when the visitor wants controllers: the settings window gains a "MIDI
+// controllers" check box (off, or on where the permission is already granted), and access
+// is asked for inside the click on "Offend!" when it is checked. The devices are those the
+// browser lists once loading asks for them. A browser without Web MIDI, an unchecked box, a
+// refused permission or an answer still pending counts no device. Each message from an
+// opened input is packed into the short-message form and handed to its callback at once,
+// from the browser's event, as the system's MIDI thread does on the desktop.
 #include <emscripten.h>
 
 #include <vector>
@@ -16,8 +18,25 @@ EM_JS(void, webMidiListenForStart, (), {
     const midi = lumenfalls.midi = lumenfalls.midi || {};
     // Once the program has ended, no message reaches it.
     lumenfalls.page.onEnd(() => (midi.inputs || []).forEach(input => input.onmidimessage = null));
+    addEventListener('lumenfalls-form', event => {
+        if (!navigator.requestMIDIAccess) return;
+        const control = document.createElement('label');
+        control.id = 'midi-controllers';
+        const box = midi.box = document.createElement('input');
+        box.type = 'checkbox';
+        control.append(box, 'MIDI controllers');
+        const before = event.detail.before;
+        control.style.left = '10px';
+        control.style.top = '160px';
+        control.style.width = (before.offsetLeft - 20) + 'px';
+        event.detail.client.insertBefore(control, before);
+        if (navigator.permissions && navigator.permissions.query)
+            navigator.permissions.query({name: 'midi'}).then(status => {
+                if (status.state === 'granted') box.checked = true;
+            }, () => {});
+    });
     addEventListener('lumenfalls-start', () => {
-        if (midi.asked || !navigator.requestMIDIAccess) return;
+        if (midi.asked || !midi.box || !midi.box.checked) return;
         midi.asked = true;
         navigator.requestMIDIAccess().then(access => midi.access = access, () => {});
     });

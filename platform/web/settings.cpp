@@ -5,12 +5,16 @@
 // are drop-down lists: a page has no editable combo box, so no selection is ever -1 and
 // no command carries typed text.
 // Enter presses "Offend!" and Escape closes the window, as a web form's user expects; Enter
-// on a focused button (the close box, "Offend!") does that button's own action.
+// on a focused button (the close box, "Offend!") does that button's own action. Each combo
+// box's caption is its label, so that it is the box's name to a screen reader. A link to
+// a moment (#t=SECONDS or #t=SCENE in the address) preselects that moment once the window
+// shows, and again whenever the address's moment changes while it is shown.
 #include <emscripten.h>
 
 #include "platform/platform.h"
 
-// Messages are [kind, control id, selection]: kind 0 a command, 1 a close request.
+// Messages are [kind, control id, selection]: kind 0 a command, 1 a close request, 2 the
+// address's moment to be read.
 // clang-format off
 EM_JS(void, webCreateSettingsControl,
       (int kind, const char *text, int x, int y, int width, int height, int id), {
@@ -46,12 +50,14 @@ EM_JS(void, webCreateSettingsControl,
         return;
     }
     let control;
-    if (kind === 1) {  // a label
-        control = document.createElement('span');
+    if (kind === 1) {  // a label, the caption of the combo box that follows it
+        control = settings.caption = document.createElement('label');
         control.textContent = caption;
-    } else if (kind === 2) {  // a combo box
+    } else if (kind === 2) {  // a combo box, named by the label before it
         control = document.createElement('select');
         control.addEventListener('change', () => send([0, id, control.selectedIndex]));
+        if (settings.caption) settings.caption.htmlFor = 'control-' + id;
+        settings.caption = null;
     } else if (kind === 3) {  // a check box that the program checks itself
         control = document.createElement('label');
         const box = document.createElement('input');
@@ -143,8 +149,20 @@ EM_JS(void, webShowSettingsWindow, (), {
             if (!event.repeat) settings.startButton.click();
         }
     };
-    settings.stopKeys = () => document.removeEventListener('keydown', settings.keys);
+    settings.moment = () => {
+        settings.queue.push([2, 0, -1]);
+        setTimeout(() => settings.wake && settings.wake());
+    };
+    settings.stopKeys = () => {
+        document.removeEventListener('keydown', settings.keys);
+        removeEventListener('hashchange', settings.moment);
+    };
     document.addEventListener('keydown', settings.keys);
+    addEventListener('hashchange', settings.moment);
+    settings.moment();
+    // The page's own controls (the MIDI box) join the form before "Offend!".
+    dispatchEvent(new CustomEvent('lumenfalls-form', {detail: {client: settings.client,
+                                                               before: settings.startButton}}));
     lumenfalls.page.onEnd(() => {
         settings.stopKeys();
         settings.wake = null;  // a wait of the window's loop is never ended
@@ -175,6 +193,16 @@ EM_JS(int, webNextSettingsMessage, (int *kind, int *id, int *selection), {
 });
 // clang-format on
 
+// The moment the address links to (#t=...), decoded, into text; 0 when it names none.
+// clang-format off
+EM_JS(int, webLinkMoment, (char *text, int size), {
+    const moment = new URLSearchParams(location.hash.slice(1)).get('t');
+    if (moment === null) return 0;
+    stringToUTF8(moment, text, size);
+    return 1;
+});
+// clang-format on
+
 static bool settingsWindowOpen = false;
 
 void platformRunSettingsWindow() {
@@ -184,6 +212,11 @@ void platformRunSettingsWindow() {
         int kind = 0, id = 0, selection = -1;
         if (!webNextSettingsMessage(&kind, &id, &selection)) {
             webWaitForSettingsMessage();
+            continue;
+        }
+        if (kind == 2) {
+            char moment[256];
+            if (webLinkMoment(moment, sizeof moment)) chooseStartMoment(moment);
             continue;
         }
         PlatformMessage message = {};

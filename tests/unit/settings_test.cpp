@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "launcher/displaymodes.h"
 #include "launcher/settingswindow.h"
 #include "platform/fake/fake.h"
+#include "timeline/scenes.h"
 
 namespace {
 
@@ -189,6 +191,52 @@ TEST_F(SettingsTest, TypingKeystrokeByKeystrokeEndsOnTheNamedItem) {
         scenes.push_back(demoSettings.startScene);
     }
     EXPECT_EQ(scenes, (std::vector<int>{5, 5, 5, 5, 5, 2, 2, 2, 8}));
+}
+
+// A link's moment: seconds within the demo start there, in the scene that holds them; a
+// scene's name starts at that scene; anything else is logged and keeps the choice. A choice
+// in the Scene box afterwards starts at that scene's start again.
+TEST_F(SettingsTest, StartMomentChoosesASceneOrATime) {
+    struct MomentCase {
+        const char *text;
+        int scene;
+        double time;
+        bool logged;
+    };
+    const MomentCase cases[] = {
+        {"30", sceneInterval(30.0), 30.0, false},
+        {"67.74", 2, 67.74, false},
+        {"0", 0, 0.0, false},
+        {"187.9", SceneCount - 1, 187.9, false},
+        {"branch II", 8, -1.0, false},
+        {"FORESTINSIDE", 1, -1.0, false},
+        {"188", 5, -1.0, true},
+        {"-5", 5, -1.0, true},
+        {"1e2", 5, -1.0, true},
+        {"inf", 5, -1.0, true},
+        {"0x10", 5, -1.0, true},
+        {"30s", 5, -1.0, true},
+        {".", 5, -1.0, true},
+        {"", 5, -1.0, true},
+    };
+    for (const MomentCase &moment : cases) {
+        SCOPED_TRACE(moment.text);
+        settingsWindowProc(settingsAction(SceneBoxId, 5));  // the visitor's own choice
+        fakePlatform.comboSelections[SceneBoxId] = 5;
+        testing::internal::CaptureStdout();
+        chooseStartMoment(moment.text);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(demoSettings.startScene, moment.scene);
+        EXPECT_EQ(demoSettings.startTime, moment.time);
+        EXPECT_EQ(fakePlatform.comboSelections[SceneBoxId], moment.scene);
+        EXPECT_EQ(log.find("neither a time within the demo nor a scene") != std::string::npos,
+                  moment.logged)
+            << log;
+    }
+    chooseStartMoment("100");
+    settingsWindowProc(settingsAction(SceneBoxId, 3));
+    EXPECT_EQ(demoSettings.startScene, 3);
+    EXPECT_EQ(demoSettings.startTime, -1.0);
 }
 
 TEST_F(SettingsTest, MuteTogglesAndChecksTheBox) {

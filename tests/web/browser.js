@@ -98,7 +98,8 @@ async function captureFrame(page) {
   return {...frame, pixels: Buffer.from(frame.pixels, 'base64')};
 }
 
-// Sets the form as a user would: the combo boxes by their items' texts, Mute by a click.
+// Sets the form as a user would: the combo boxes by their items' texts (the Scene box left
+// as it is without a scene), Mute by a click.
 async function chooseSettings(page, {resolution, fsaa, sfx, scene, mute}) {
   const pick = async (id, text) => {
     const index = await page.$eval(`#control-${id}`, (box, text) =>
@@ -109,7 +110,7 @@ async function chooseSettings(page, {resolution, fsaa, sfx, scene, mute}) {
   await pick(5, resolution);
   await pick(8, fsaa);
   await pick(9, sfx);
-  await pick(10, scene);
+  if (scene !== undefined) await pick(10, scene);
   if (mute) {
     await page.click('#control-6 input');
     await waitFor(page, () => document.querySelector('#control-6 input').checked, undefined, 5000);

@@ -143,7 +143,8 @@ async function flow(server) {
     });
     assert.equal(form.caption, 'Lumenfalls/Velomir');
     assert.deepEqual(form.texts, ['Resolution: ', '[box control-5]', 'Mute', 'FSAA: ', '[box control-8]',
-                                  'SFX Buffer: ', '[box control-9]', 'Scene: ', '[box control-10]', 'Offend!']);
+                                  'SFX Buffer: ', '[box control-9]', 'Scene: ', '[box control-10]',
+                                  'MIDI controllers', 'Offend!']);
     const rate = /@ (\d+) Hz$/.exec(form.resolution.items[0]);
     assert.ok(rate, form.resolution.items[0]);
     assert.deepEqual(form.resolution.items,
@@ -642,10 +643,146 @@ async function lostWhilePlaying(server) {
   }
 }
 
+// ---- The form, links to moments -----------------------------------------------------
+
+// The accessible names and the keyboard's way through the form, and MIDI asked for only
+// when the visitor checks its box (or has granted it before).
+async function form(server) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, server, '?test-song=67.74,67.84');
+    const requests = await recordRequests(page);
+    await page.reload();
+    await page.waitForSelector('#control-7', {visible: true});
+
+    // Each box is named by its caption; the MIDI box is off.
+    const tree = await page.accessibility.snapshot({root: await page.$('.settings-window')});
+    const named = [];
+    const walk = node => {
+      if (['combobox', 'checkbox', 'button'].includes(node.role))
+        named.push(`${node.role} ${node.name}${node.role === 'checkbox' ? ' ' + node.checked : ''}`);
+      (node.children || []).forEach(walk);
+    };
+    walk(tree);
+    assert.deepEqual(named, ['button Close', 'combobox Resolution:', 'checkbox Mute false', 'combobox FSAA:',
+                             'combobox SFX Buffer:', 'combobox Scene:', 'checkbox MIDI controllers false',
+                             'button Offend!']);
+
+    // Tab goes through the form in its order, and the focused control shows it.
+    await page.focus('.settings-window .close');
+    const order = [];
+    for (let i = 0; i < 7; i++) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => {
+        const focused = document.activeElement;
+        const control = focused.closest('[id^="control-"], #midi-controllers') || focused;
+        return `${control.id} ${getComputedStyle(focused).outlineStyle}`;
+      }));
+    }
+    assert.deepEqual(order, ['control-5 solid', 'control-6 solid', 'control-8 solid', 'control-9 solid',
+                             'control-10 solid', 'midi-controllers solid', 'control-7 solid']);
+
+    // Unchecked, "Offend!" asks for full screen and sound but not for MIDI.
+    const rate = await page.$eval('#control-5', box => /@ (\d+) Hz$/.exec(box.options[0].text)[1]);
+    const settings = {resolution: `640 x 360 @ ${rate} Hz`, fsaa: '1x (None)', sfx: '512x512 px', mute: true};
+    await chooseSettings(page, settings);
+    await page.click('#control-7');
+    await waitFor(page, () => document.body.classList.contains('playing'), undefined, 30000);
+    assert.deepEqual(requests, ['full screen', 'audio context']);
+
+    // Checked, it asks for MIDI too.
+    requests.length = 0;
+    await page.reload();
+    await page.waitForSelector('#midi-controllers input', {visible: true});
+    await page.click('#midi-controllers input');
+    assert.equal(await page.$eval('#midi-controllers input', box => box.checked), true);
+    await chooseSettings(page, settings);
+    await page.click('#control-7');
+    await waitFor(page, () => document.body.classList.contains('playing'), undefined, 30000);
+    assert.deepEqual(requests.sort(), ['MIDI', 'audio context', 'full screen']);
+    assert.deepEqual(page.errors, []);
+
+    // Where the visitor has granted MIDI before, the box starts checked.
+    await browser.defaultBrowserContext().overridePermissions(`http://127.0.0.1:${server.address().port}`, ['midi']);
+    const granted = await openPage(browser, server);
+    await granted.waitForSelector('#midi-controllers input', {visible: true});
+    await waitFor(granted, () => document.querySelector('#midi-controllers input').checked, undefined, 10000);
+    assert.deepEqual(granted.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+// A link to a moment preselects it; the demo starts there; C and the end page copy the link
+// to the moment shown.
+async function moment(server) {
+  const browser = await launch();
+  try {
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+                                                                   'clipboard-sanitized-write']);
+    const scene = page => page.$eval('#control-10', box => box.options[box.selectedIndex].text);
+
+    // A scene's name in any case and spacing, decoded; a new moment in the address while the
+    // window shows; a text that names nothing keeps the choice and says so in the log.
+    const page = await openPage(browser, server, '?test-song=100,100.1#t=forest%20INSIDE%20ii');
+    await page.waitForSelector('#control-7', {visible: true});
+    assert.equal(await scene(page), 'Forest Inside II');
+    await page.evaluate(() => location.hash = 't=branch');
+    await waitFor(page, () => document.getElementById('control-10').selectedIndex === 2, undefined, 10000);
+    await page.evaluate(() => location.hash = 't=nowhere');
+    await waitFor(page, () => document.getElementById('log').textContent.includes('"nowhere"'), undefined, 10000);
+    assert.equal(await scene(page), 'Branch');
+
+    // Seconds: the Scene box shows their scene, and the demo starts at them, not at the
+    // scene's start (92.9 s).
+    await page.evaluate(() => location.hash = 't=100');
+    await waitFor(page, () => document.getElementById('control-10').selectedIndex === 3, undefined, 10000);
+    const rate = await page.$eval('#control-5', box => /@ (\d+) Hz$/.exec(box.options[0].text)[1]);
+    await chooseSettings(page, {resolution: `640 x 360 @ ${rate} Hz`, fsaa: '1x (None)', sfx: '512x512 px',
+                                mute: true});
+    await page.click('#control-7');
+    await waitFor(page, () => lumenfalls.display.moment > 0);
+    const started = await page.evaluate(() => lumenfalls.display.moment);
+    assert.ok(started >= 100 && started < 104, `the demo started at ${started} s`);
+
+    // C copies the link to the moment shown (held by Space).
+    await page.keyboard.press('Space');
+    await captureFrame(page);
+    await captureFrame(page);
+    await page.keyboard.press('c');
+    await waitFor(page, () => !document.getElementById('note').hidden, undefined, 10000);
+    const shown = await page.evaluate(() => lumenfalls.display.moment);
+    const link = `${origin}/index.html?test-song=100,100.1#t=${(Math.floor(shown * 10) / 10).toFixed(1)}`;
+    assert.deepEqual(await page.evaluate(async () => [document.getElementById('note').textContent,
+                                                      await navigator.clipboard.readText()]),
+                     [`Link copied: ${link}`, link]);
+
+    // The end page offers the same link; its first button has the focus.
+    await page.keyboard.press('Escape');
+    await endShown(page);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
+                                                document.getElementById('copy-link').hidden]), ['again', false]);
+    await page.click('#copy-link');
+    await waitFor(page, () => document.getElementById('note').textContent.startsWith('Link copied'), undefined, 10000);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+    assert.deepEqual(page.errors, []);
+
+    // The copied link preselects its moment.
+    const opened = await browser.newPage();
+    await opened.goto(link);
+    await opened.waitForSelector('#control-7', {visible: true});
+    assert.equal(await scene(opened), 'Mountains');
+  } finally {
+    await close(browser, server);
+  }
+}
+
 (async () => {
   const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2, keys, abort: abortScenario,
                      fullscreen: fullScreen, background,
-                     lostloading: lostWhileLoading, lostplay: lostWhilePlaying};
+                     lostloading: lostWhileLoading, lostplay: lostWhilePlaying, form, moment};
   assert.ok(scenarios[scenario] && pageDir,
             `usage: node page_test.js ${Object.keys(scenarios).join('|')} PAGE_DIR [CAPTURE_TOOL]`);
   const started = Date.now();
