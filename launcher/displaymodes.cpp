@@ -18,6 +18,30 @@ static int findDisplayMode(int width, int height, int refreshRate) {
     return -1;
 }
 
+// Whether a mode has the shape of the limit: its width to height within 1 % of the
+// limit's, so that the common 16:9 sizes whose widths are rounded (854 x 480) count.
+static bool sameShape(int width, int height, const PlatformDisplayMode &limit) {
+    long long across = (long long)width * limit.height, along = (long long)height * limit.width;
+    return 100 * (across > along ? across - along : along - across) <= along;
+}
+
+// The largest listed mode of the limit's shape that fits within it, whatever its rate (the
+// first listed of equal sizes); -1 when none does.
+static int largestModeWithin(const PlatformDisplayMode &limit) {
+    int found = -1;
+    long long foundArea = 0;  // pixels
+    for (int i = 0; i < displayModeList.count; i++) {
+        int width = displayModeList.widths[i], height = displayModeList.heights[i];
+        if (width > limit.width || height > limit.height) continue;
+        if (!sameShape(width, height, limit)) continue;
+        if ((long long)width * height > foundArea) {
+            found = i;
+            foundArea = (long long)width * height;
+        }
+    }
+    return found;
+}
+
 void enumerateDisplayModes() {
     PlatformDisplayMode mode = {};
     int systemCount = 0;
@@ -40,5 +64,12 @@ void enumerateDisplayModes() {
         if (mode.width == 1280 && mode.height == 720 && mode.refreshRate == 60)
             demoSettings.modeIndex = position;
         displayModeList.count++;
+    }
+
+    // A system whose refresh rate may be anything, or unknown, names a default of its own.
+    PlatformDisplayMode limit = {};
+    if (platformDefaultDisplayMode(&limit)) {
+        int position = largestModeWithin(limit);
+        if (position >= 0) demoSettings.modeIndex = position;
     }
 }

@@ -13,5 +13,7 @@ struct DisplayModeList {
 extern DisplayModeList displayModeList;
 
 // Fills displayModeList from the system's modes and preselects 1280 x 720 at 60 Hz
-// in demoSettings.modeIndex when the list has it.
+// in demoSettings.modeIndex when the list has it; where the system names a default size
+// of its own (platformDefaultDisplayMode), the largest listed mode of its shape within it,
+// at any rate, when the list has one.
 void enumerateDisplayModes();

@@ -95,6 +95,11 @@ const char *platformOpenDisplay();
 // duplicates included: 1 and *mode filled, or 0 past the last mode.
 int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode);
 
+// Where the system has a default mode of its own: 1, and *mode the largest size to
+// preselect; shared code then preselects the largest listed mode of that shape within it,
+// at whatever refresh rate. 0 where the shared default holds (1280 x 720 at 60 Hz only).
+int platformDefaultDisplayMode(PlatformDisplayMode *mode);
+
 // Creates the borderless demo window at (0, 0) of width x height pixels, shows it
 // and switches the display to that size at refreshRate. If the switch fails the
 // window keeps the chosen size in the current mode.

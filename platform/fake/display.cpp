@@ -22,6 +22,13 @@ int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode) {
     return 1;
 }
 
+int platformDefaultDisplayMode(PlatformDisplayMode *mode) {
+    recordFakeCall("platformDefaultDisplayMode");
+    if (fakePlatform.defaultModeLimit.width <= 0) return 0;
+    *mode = fakePlatform.defaultModeLimit;
+    return 1;
+}
+
 void platformCreateDemoWindow(PlatformInstance, const char *title, int width, int height,
                               int refreshRate) {
     char call[256];

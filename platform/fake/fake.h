@@ -20,8 +20,11 @@ struct FakeDemoWindow {
 
 struct FakePlatform {
     // Scripted by the test.
-    const char *displayProblem = nullptr;          // what platformOpenDisplay returns
-    std::vector<PlatformDisplayMode> modes;        // the system's modes, in its order
+    const char *displayProblem = nullptr;    // what platformOpenDisplay returns
+    std::vector<PlatformDisplayMode> modes;  // the system's modes, in its order
+    // What platformDefaultDisplayMode gives: the largest size to preselect, at any rate; a
+    // width of 0 (the first state) leaves the shared default.
+    PlatformDisplayMode defaultModeLimit = {};
     std::vector<PlatformMessage> settingsActions;  // delivered by platformRunSettingsWindow
     std::vector<PlatformMessage> demoEvents;       // delivered by the next platformPumpEvents
     int quitAfterPumps = -1;                       // pumps before one returns 0; -1 never

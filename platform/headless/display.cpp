@@ -25,6 +25,7 @@ const char *platformOpenDisplay() {
 
 // No screen, so no mode to switch to.
 int platformEnumDisplayMode(int, PlatformDisplayMode *) { return 0; }
+int platformDefaultDisplayMode(PlatformDisplayMode *) { return 0; }
 
 void platformCreateDemoWindow(PlatformInstance, const char *title, int width, int height, int) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);

@@ -47,6 +47,9 @@ int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode) {
     return 1;
 }
 
+// The desktop's default is the shared one: 1280 x 720 at 60 Hz where the system lists it.
+int platformDefaultDisplayMode(PlatformDisplayMode *) { return 0; }
+
 void platformCreateDemoWindow(PlatformInstance, const char *title, int width, int height,
                               int refreshRate) {
     sdlInitVideo();

@@ -47,15 +47,19 @@ EM_ASYNC_JS(int, webMeasureRefreshRate, (), {
 // clang-format on
 
 // The modes: the screen's size in device pixels first, then the common 16:9 sizes that
-// fit on it, largest first, all at the measured rate.
+// fit on it, largest first, all at the measured rate. A portrait screen (a phone or tablet
+// held upright) lists the landscape sizes first, for the screen turned: its size with width
+// and height swapped, the 16:9 sizes that fit on that, and only then its upright size.
 // clang-format off
 EM_JS(void, webListDisplayModes, (int refreshRate), {
     const display = lumenfalls.display = lumenfalls.display || {};
     const scale = window.devicePixelRatio || 1;
     const width = Math.round(screen.width * scale), height = Math.round(screen.height * scale);
+    const wide = Math.max(width, height), high = Math.min(width, height);
     const common = [[3840, 2160], [2560, 1440], [1920, 1080], [1600, 900], [1366, 768],
                     [1280, 720], [1024, 576], [960, 540], [854, 480], [640, 360]];
-    display.modes = [[width, height]].concat(common.filter(m => m[0] <= width && m[1] <= height));
+    display.modes = [[wide, high]].concat(common.filter(m => m[0] <= wide && m[1] <= high));
+    if (height > width) display.modes.push([width, height]);
     display.refreshRate = refreshRate;
 });
 // clang-format on
@@ -81,19 +85,37 @@ int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode) {
     return webDisplayMode(modeNumber, &mode->width, &mode->height, &mode->refreshRate);
 }
 
+// The measured rate may be 120 or 144 Hz, or 0, where the shared default (1280 x 720 at
+// 60 Hz only) would fall back to the whole screen in device pixels, a heavy load on a
+// phone's or a fast screen's graphics: the page preselects the largest 16:9 size up to
+// 1280 x 720 at whatever rate.
+int platformDefaultDisplayMode(PlatformDisplayMode *mode) {
+    mode->width = 1280;
+    mode->height = 720;
+    mode->refreshRate = 0;
+    return 1;
+}
+
 // Full screen must be asked for inside a user's gesture: the click on "Offend!", or a click
 // on the demo out of full screen. Escape leaves full screen in every browser; where the
 // page may have Escape itself (keyboard lock) the key reaches the demo, which then ends as
-// on the desktop.
+// on the desktop. In full screen a phone or tablet is asked to hold a landscape picture
+// turned (where it lets a page lock the orientation), so that it fills the screen.
 // clang-format off
 EM_JS(void, webDisplayListenForStart, (), {
     const display = lumenfalls.display = lumenfalls.display || {};
+    display.lockOrientation = () => {
+        const canvas = display.canvas, orientation = screen.orientation;
+        if (!document.fullscreenElement || !canvas || canvas.width <= canvas.height) return;
+        if (orientation && orientation.lock) orientation.lock('landscape').catch(() => {});
+    };
     display.enterFullScreen = () => {
         const page = document.documentElement;
         if (!page.requestFullscreen || document.fullscreenElement) return;
         page.requestFullscreen({navigationUI: 'hide'}).then(() => {
             if (navigator.keyboard && navigator.keyboard.lock)
                 navigator.keyboard.lock(['Escape']).catch(() => {});
+            display.lockOrientation();
         }, () => {});
     };
     addEventListener('lumenfalls-start', display.enterFullScreen);
@@ -105,6 +127,9 @@ EM_JS(void, webDisplayListenForStart, (), {
 // Browsers leave full screen on their own too (another tab or window brought forward), so
 // leaving it ends nothing: the demo plays on in the page, a click or tap on it asks for full
 // screen again, and the page's close box (shown out of full screen) closes the window.
+// A touch screen has no Space key: there a tap on the demo in full screen (or anywhere on
+// it where the browser has no full screen for pages, as on phones that offer it only for
+// videos) is Space, and the close box shows in full screen too, as the only way out.
 // clang-format off
 EM_JS(void, webShowDemoWindow, (const char *title, int width, int height), {
     const display = lumenfalls.display;
@@ -116,6 +141,7 @@ EM_JS(void, webShowDemoWindow, (const char *title, int width, int height), {
     document.title = UTF8ToString(title);
     document.body.classList.add('playing');
     lumenfalls.page.stage = 'loading';
+    display.lockOrientation();
     const keys = {Enter: 1, Escape: 2, ' ': 3};
     const keyDown = event => {
         // The focused close box does its own action on its keys.
@@ -136,8 +162,18 @@ EM_JS(void, webShowDemoWindow, (const char *title, int width, int height), {
         if (event.button === 2) display.queue.push([3, 0]);
     });
     canvas.addEventListener('contextmenu', event => event.preventDefault());
+    // A click's own pointer type is not given by every browser; the press before it says.
+    let touched = false;
+    canvas.addEventListener('pointerdown', event => {
+        touched = event.pointerType === 'touch';
+        if (touched) document.body.classList.add('touch');
+    });
     canvas.addEventListener('click', () => {
-        if (!document.fullscreenElement) display.enterFullScreen();
+        const fullScreen = !!document.fullscreenElement;
+        if (touched && (fullScreen || !document.fullscreenEnabled))
+            display.queue.push([2, 3]);
+        else if (!fullScreen)
+            display.enterFullScreen();
     });
     closeBox.addEventListener('click', () => display.queue.push([1, 0]));
     lumenfalls.page.onEnd(() => {

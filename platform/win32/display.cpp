@@ -38,6 +38,9 @@ int platformEnumDisplayMode(int modeNumber, PlatformDisplayMode *mode) {
     return 1;
 }
 
+// The desktop's default is the shared one: 1280 x 720 at 60 Hz where the system lists it.
+int platformDefaultDisplayMode(PlatformDisplayMode *) { return 0; }
+
 static PlatformKey platformKeyOf(WPARAM virtualKey) {
     switch (virtualKey) {
     case VK_RETURN: return KeyReturn;

@@ -58,19 +58,21 @@ async function close(browser, server) {
   server.close();
 }
 
-// The page on a screen of 1280 x 720 device pixels, its errors collected: uncaught ones and
-// the console's (marked "console: ").
-async function openPage(browser, server, query = '') {
+// The page on a screen of 1280 x 720 device pixels (or the metrics given, as
+// Emulation.setDeviceMetricsOverride takes them), its errors collected: uncaught ones and
+// the console's (marked "console: "). `prepare(page, session)` runs before the page loads.
+async function openPage(browser, server, query = '', {metrics = {}, prepare} = {}) {
   const page = await browser.newPage();
   const session = await page.createCDPSession();
   await session.send('Emulation.setDeviceMetricsOverride', {
     width: 1280, height: 720, deviceScaleFactor: 1, mobile: false,
-    screenWidth: 1280, screenHeight: 720});
+    screenWidth: 1280, screenHeight: 720, ...metrics});
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error.message));
   page.on('console', message => {
     if (message.type() === 'error') page.errors.push(`console: ${message.text()}`);
   });
+  if (prepare) await prepare(page, session);
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query}`);
   return page;
 }

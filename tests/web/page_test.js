@@ -13,6 +13,13 @@
 //   node page_test.js background PAGE_DIR          loading and playing in a background tab
 //   node page_test.js lostloading PAGE_DIR         the WebGL context lost while loading
 //   node page_test.js lostplay PAGE_DIR            ... and while playing
+//   node page_test.js starting PAGE_DIR            the page before the program arrives, and
+//                                                  when it cannot be loaded
+//   node page_test.js modes PAGE_DIR               the modes of a portrait screen, the
+//                                                  default mode at any rate
+//   node page_test.js touch PAGE_DIR               taps in full screen, the close box there
+//   node page_test.js form PAGE_DIR                the form's names, focus and MIDI box
+//   node page_test.js moment PAGE_DIR              links to a moment, copied and opened
 // browser.js starts Chromium and serves the page from PAGE_DIR.
 'use strict';
 const assert = require('node:assert/strict');
@@ -643,6 +650,205 @@ async function lostWhilePlaying(server) {
   }
 }
 
+// ---- Arrival, display modes and touch screens ------------------------------------------
+
+// Answers the page's requests for one file of its folder with `answer(request, count)`,
+// count being the requests for it so far, 1 for the first; every other request goes on.
+async function interceptFile(page, name, answer) {
+  let count = 0;
+  await page.setRequestInterception(true);
+  page.on('request', request => {
+    if (new URL(request.url()).pathname === `/${name}`) answer(request, ++count);
+    else request.continue();
+  });
+}
+
+// What the page shows before the program has drawn anything of its own, and after.
+const arrivalState = page => page.evaluate(() => {
+  const starting = document.getElementById('starting'), fatal = document.getElementById('fatal');
+  return {
+    loading: !!starting && starting.getClientRects().length > 0 &&
+             `${starting.getAttribute('role')}: ${starting.textContent.trim()}`,
+    settings: document.querySelectorAll('.settings-window').length,
+    fatal: !fatal.hidden && fatal.textContent,
+    button: document.activeElement.id === 'again' && document.getElementById('again').textContent,
+    code: lumenfalls.page.exitCode ?? null};
+});
+
+async function starting(server) {
+  const browser = await launch();
+  try {
+    // The program's code held back: the page says it is loading, also once lumenfalls.js
+    // has run, and gives way to the settings window when the code arrives.
+    let release = null;
+    const page = await openPage(browser, server, '', {prepare: page => interceptFile(
+        page, 'lumenfalls.wasm', request => release = () => request.continue())});
+    await waitFor(page, () => typeof wasmBinaryFile === 'string', undefined, 30000);
+    await new Promise(resolve => setTimeout(resolve, 500));
+    assert.ok(release, 'the code was asked for');
+    assert.deepEqual(await arrivalState(page), {loading: 'status: Loading Lumenfalls…', settings: 0,
+                                                fatal: false, button: false, code: null});
+    release();
+    await page.waitForSelector('#control-7', {visible: true, timeout: 60000});
+    assert.deepEqual(await arrivalState(page), {loading: false, settings: 1, fatal: false, button: false,
+                                                code: null});
+    assert.deepEqual(page.errors, []);
+
+    // The first request fails; "Try again" loads the page afresh, which works.
+    const tail = '. Check the connection and try again.';
+    const failures = [
+      {what: 'a failed request for the code', name: 'lumenfalls.wasm',
+       answer: request => request.abort('failed'),
+       fatal: `Lumenfalls could not be loaded: lumenfalls.wasm did not arrive (Failed to fetch)${tail}`,
+       errors: [/^console: Failed to load resource: net::ERR_FAILED$/]},
+      {what: 'no code on the server', name: 'lumenfalls.wasm',
+       answer: request => request.respond({status: 404, contentType: 'text/plain', body: 'Not found'}),
+       fatal: `Lumenfalls could not be loaded: lumenfalls.wasm did not arrive (HTTP 404)${tail}`,
+       errors: [/^console: Failed to load resource: .*404/]},
+      {what: "the server's page in place of the code", name: 'lumenfalls.wasm',
+       answer: request => request.respond({status: 200, contentType: 'text/html', body: '<!doctype html>'}),
+       fatal: /^Lumenfalls could not be loaded: lumenfalls\.wasm could not be compiled \(.+\)\. Check /,
+       errors: []},
+      {what: 'no script on the server', name: 'lumenfalls.js',
+       answer: request => request.respond({status: 404, contentType: 'text/plain', body: 'Not found'}),
+       fatal: `Lumenfalls could not be loaded: lumenfalls.js did not arrive${tail}`,
+       errors: [/^console: Failed to load resource: .*404/]},
+    ];
+    for (const failure of failures) {
+      const failed = await openPage(browser, server, '', {prepare: page => interceptFile(
+          page, failure.name, (request, count) => count === 1 ? failure.answer(request) : request.continue())});
+      await waitFor(failed, () => !document.getElementById('ended').hidden, undefined, 30000);
+      const state = await arrivalState(failed);
+      if (failure.fatal instanceof RegExp) {
+        assert.match(state.fatal, failure.fatal, failure.what);
+        state.fatal = 'matched';
+      }
+      assert.deepEqual(state, {loading: false, settings: 0, fatal: failure.fatal instanceof RegExp ? 'matched' : failure.fatal,
+                               button: 'Try again', code: 1}, failure.what);
+      assert.equal(failed.errors.length, failure.errors.length, `${failure.what}: ${failed.errors.join('\n')}`);
+      failure.errors.forEach((error, i) => assert.match(failed.errors[i], error, failure.what));
+
+      await Promise.all([failed.waitForNavigation({timeout: 30000}), failed.click('#again')]);
+      await failed.waitForSelector('#control-7', {visible: true, timeout: 60000});
+      assert.deepEqual(await arrivalState(failed), {loading: false, settings: 1, fatal: false, button: false,
+                                                    code: null}, `${failure.what}: tried again`);
+      assert.equal(failed.errors.length, failure.errors.length, `${failure.what}: ${failed.errors.join('\n')}`);
+      await failed.close();
+    }
+  } finally {
+    await close(browser, server);
+  }
+}
+
+// The Resolution box: its items and the one chosen.
+async function resolutionBox(page) {
+  await page.waitForSelector('#control-5', {visible: true, timeout: 60000});
+  return page.$eval('#control-5', box => ({items: Array.from(box.options).map(option => option.text),
+                                           chosen: box.selectedIndex >= 0 && box.options[box.selectedIndex].text}));
+}
+
+// The browser's animation frames at `rate` per second as the page's clock sees them, or none
+// at all (0: the rate cannot be measured), from the page's next load on.
+const frameRate = rate => page => page.evaluateOnNewDocument(rate => {
+  const request = window.requestAnimationFrame.bind(window);
+  let time = 0;
+  window.requestAnimationFrame = rate ? callback => request(() => callback(time += 1000 / rate)) : () => 0;
+}, rate);
+
+async function modes(server) {
+  const browser = await launch();
+  try {
+    // A phone held upright, 1080 x 2400 device pixels: the screen turned, and the 16:9 sizes
+    // that fit on it, before its upright size.
+    const phone = await openPage(browser, server, '', {metrics: {
+      width: 432, height: 960, deviceScaleFactor: 2.5, mobile: true, screenWidth: 432, screenHeight: 960}});
+    const upright = await resolutionBox(phone);
+    const rate = /@ (\d+) Hz$/.exec(upright.items[0])[1];
+    assert.deepEqual(upright, {
+      items: ['2400 x 1080', '1920 x 1080', '1600 x 900', '1366 x 768', '1280 x 720', '1024 x 576',
+              '960 x 540', '854 x 480', '640 x 360', '1080 x 2400'].map(size => `${size} @ ${rate} Hz`),
+      chosen: `1280 x 720 @ ${rate} Hz`});
+    assert.deepEqual(phone.errors, []);
+
+    // A screen of 1920 x 1080 drawing 144 frames a second, or at a rate that cannot be
+    // measured: 1280 x 720 is chosen all the same.
+    for (const rate of [144, 0]) {
+      const page = await openPage(browser, server, '', {
+        metrics: {width: 1920, height: 1080, screenWidth: 1920, screenHeight: 1080}, prepare: frameRate(rate)});
+      assert.deepEqual(await resolutionBox(page), {
+        items: ['1920 x 1080', '1600 x 900', '1366 x 768', '1280 x 720', '1024 x 576', '960 x 540',
+                '854 x 480', '640 x 360'].map(size => `${size} @ ${rate} Hz`),
+        chosen: `1280 x 720 @ ${rate} Hz`}, `at ${rate} Hz`);
+      assert.deepEqual(page.errors, []);
+    }
+
+    // A small screen, 1024 x 600 at 120 Hz: the largest 16:9 size on it.
+    const small = await openPage(browser, server, '', {
+      metrics: {width: 1024, height: 600, screenWidth: 1024, screenHeight: 600}, prepare: frameRate(120)});
+    assert.deepEqual(await resolutionBox(small), {
+      items: ['1024 x 600', '1024 x 576', '960 x 540', '854 x 480', '640 x 360'].map(size => `${size} @ 120 Hz`),
+      chosen: '1024 x 576 @ 120 Hz'});
+    assert.deepEqual(small.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
+// Whether the picture stands: two frames 1.5 s apart are the same.
+async function framesStand(page) {
+  await captureFrame(page);  // rendered before the last tap was seen, perhaps
+  const first = await captureFrame(page);
+  await new Promise(resolve => setTimeout(resolve, 1500));
+  return first.pixels.equals((await captureFrame(page)).pixels);
+}
+
+async function touch(server) {
+  const browser = await launch();
+  try {
+    // A tablet's touch screen: the demo started by a tap on "Offend!".
+    const page = await openPage(browser, server, '?test-song=67.74,67.84', {prepare: (page, session) =>
+        session.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5})});
+    await page.waitForSelector('#control-7', {visible: true});
+    assert.ok(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), 'a coarse pointer');
+    const rate = await page.$eval('#control-5', box => /@ (\d+) Hz$/.exec(box.options[0].text)[1]);
+    await chooseSettings(page, {resolution: `640 x 360 @ ${rate} Hz`, fsaa: '1x (None)',
+                                sfx: '512x512 px', scene: 'Branch', mute: true});
+    await page.tap('#control-7');
+    await playing(page);
+
+    // In full screen the close box shows; frames move.
+    const state = () => page.evaluate(() => {
+      const box = document.getElementById('close-demo');
+      return {fullScreen: !!document.fullscreenElement, ended: !document.getElementById('ended').hidden,
+              closeBox: getComputedStyle(box).display !== 'none' && box.getClientRects().length > 0};
+    });
+    assert.deepEqual(await state(), {fullScreen: true, ended: false, closeBox: true});
+    assert.equal(await framesStand(page), false, 'the frames move');
+
+    // A tap pauses, as Space does; another resumes. A click of a mouse does neither.
+    const middle = await page.evaluate(() => [innerWidth / 2, innerHeight / 2]);
+    await page.touchscreen.tap(...middle);
+    assert.equal(await framesStand(page), true, 'a tap pauses');
+    await page.touchscreen.tap(...middle);
+    assert.equal(await framesStand(page), false, 'another tap resumes');
+    await page.mouse.click(...middle);
+    assert.equal(await framesStand(page), false, 'a click does not pause');
+    assert.deepEqual(await state(), {fullScreen: true, ended: false, closeBox: true});
+
+    // A tap on the close box ends the demo.
+    await page.tap('#close-demo');
+    await endShown(page);
+    const end = await page.evaluate(() => ({
+      text: document.getElementById('ended-text').textContent,
+      button: document.getElementById('again').textContent, code: lumenfalls.page.exitCode,
+      fullScreen: !!document.fullscreenElement}));
+    assert.deepEqual(end, {text: 'The demo has ended.', button: 'Play again', code: 0, fullScreen: false});
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await close(browser, server);
+  }
+}
+
 // ---- The form, links to moments -----------------------------------------------------
 
 // The accessible names and the keyboard's way through the form, and MIDI asked for only
@@ -782,7 +988,8 @@ async function moment(server) {
 (async () => {
   const scenarios = {flow, exact, close: closeSettings, nowebgl2: noWebGl2, keys, abort: abortScenario,
                      fullscreen: fullScreen, background,
-                     lostloading: lostWhileLoading, lostplay: lostWhilePlaying, form, moment};
+                     lostloading: lostWhileLoading, lostplay: lostWhilePlaying,
+                     starting, modes, touch, form, moment};
   assert.ok(scenarios[scenario] && pageDir,
             `usage: node page_test.js ${Object.keys(scenarios).join('|')} PAGE_DIR [CAPTURE_TOOL]`);
   const started = Date.now();
