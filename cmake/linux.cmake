@@ -30,7 +30,8 @@ target_link_libraries(lumenfalls_headless PUBLIC lumenfalls_core)
 # scene, the loading screen and any shader file as pictures.
 add_executable(lumenfalls-capture offline/capture.cpp offline/encoder.cpp offline/files.cpp
                offline/framefolder.cpp offline/options.cpp offline/optiontable.cpp
-               offline/output.cpp offline/picture.cpp offline/progress.cpp offline/readback.cpp)
+               offline/output.cpp offline/parts.cpp offline/picture.cpp offline/progress.cpp
+               offline/readback.cpp)
 target_link_libraries(lumenfalls-capture PRIVATE lumenfalls_core lumenfalls_platform_headless
                       lumenfalls_headless Threads::Threads ZLIB::ZLIB)
 
