@@ -92,8 +92,7 @@ bool parseManifest(const std::string &text, PartManifest &manifest, std::string 
         return missing("part");
     value = valueOf(text, "frames", line);
     if (!value ||
-        sscanf(value, "%d to %d%n", &manifest.frames.first, &manifest.frames.end, &consumed) !=
-            2 ||
+        sscanf(value, "%d to %d%n", &manifest.frames.first, &manifest.frames.end, &consumed) != 2 ||
         value[consumed] || manifest.frames.first < 0 || manifest.frames.end < manifest.frames.first)
         return missing("frames");
     value = valueOf(text, "size", line);
@@ -136,8 +135,7 @@ bool parseManifest(const std::string &text, PartManifest &manifest, std::string 
     return true;
 }
 
-static std::string differs(const char *option, const std::string &made,
-                           const std::string &wanted) {
+static std::string differs(const char *option, const std::string &made, const std::string &wanted) {
     return std::string(option) + " " + made + ", not " + wanted;
 }
 
@@ -153,7 +151,8 @@ std::string manifestMismatch(const PartManifest &made, const PartManifest &wante
         return differs("--fps", std::to_string(made.fps), std::to_string(wanted.fps));
     if (made.from != wanted.from)
         return differs("--from", exactSeconds(made.from), exactSeconds(wanted.from));
-    if (made.to != wanted.to) return differs("--to", exactSeconds(made.to), exactSeconds(wanted.to));
+    if (made.to != wanted.to)
+        return differs("--to", exactSeconds(made.to), exactSeconds(wanted.to));
     if (made.fsaa != wanted.fsaa)
         return differs("--fsaa", std::to_string(made.fsaa), std::to_string(wanted.fsaa));
     if (made.sfxSize != wanted.sfxSize)

@@ -134,8 +134,8 @@ TEST(CapturePartsTest, PngFramesDecodeToTheirPixels) {
 
         std::vector<uint8_t> damaged = png;
         damaged[damaged.size() / 2] ^= 0x10;
-        EXPECT_FALSE(decodePng(damaged.data(), damaged.size(), decodedWidth, decodedHeight, rgb,
-                               error));
+        EXPECT_FALSE(
+            decodePng(damaged.data(), damaged.size(), decodedWidth, decodedHeight, rgb, error));
         EXPECT_FALSE(
             decodePng(png.data(), png.size() - 12, decodedWidth, decodedHeight, rgb, error));
         EXPECT_EQ(error, "the PNG file is incomplete");
