@@ -14,6 +14,12 @@ PartFrames partFrames(int frameCount, int part, int parts) {
     return frames;
 }
 
+std::string frameFileName(int frame) {
+    char name[32];
+    snprintf(name, sizeof name, "frame%06d.png", frame);
+    return name;
+}
+
 std::string partFolderName(int part, int parts) {
     return "part-" + std::to_string(part) + "-of-" + std::to_string(parts);
 }

@@ -46,5 +46,8 @@ bool parseManifest(const std::string &text, PartManifest &manifest, std::string 
 // compared.
 std::string manifestMismatch(const PartManifest &made, const PartManifest &wanted);
 
+// The file name of frame number frame of a span: "frame000012.png".
+std::string frameFileName(int frame);
+
 // The name of a part's folder inside the parts' folder: "part-2-of-4".
 std::string partFolderName(int part, int parts);
