@@ -13,14 +13,13 @@
 set -u
 set -o pipefail
 CAPTURE=${1:?usage: $0 PATH/TO/lumenfalls-capture SOURCE_DIR}
-SLURM_SH=${2:?usage: $0 PATH/TO/lumenfalls-capture SOURCE_DIR}/tools/slurm.sh
+SOURCE=${2:?usage: $0 PATH/TO/lumenfalls-capture SOURCE_DIR}
+SLURM_SH=$SOURCE/tools/slurm.sh
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} LUMENFALLS_CAPTURE=$CAPTURE
 # Only this cluster: nothing of a job or a cluster this test may itself run in.
 for name in $(env | sed -n 's/^\(SLURM_[A-Z_]*\|SBATCH_[A-Z_]*\)=.*/\1/p'); do unset "$name"; done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/farm-cluster.XXXXXX")
-chmod 755 "$WORK"
 cluster=$WORK/cluster
-export SLURM_CONF=$cluster/slurm.conf
 
 say() { echo "cluster: $*"; }
 fail() {
@@ -36,87 +35,15 @@ for program in munged slurmctld slurmd sbatch squeue scancel scontrol sinfo ffmp
          "slurm-client munge ffmpeg)"
 done
 
-# Stops the daemons this test started, by the ids in their pid files: every job first,
-# so that no task outlives its node daemon, then the daemons, at last with SIGKILL.
-stop_cluster() {
-  if [ -f "$cluster/slurmctld.pid" ]; then
-    scancel --full "--user=$(id -un)" > /dev/null 2>&1
-    for _ in $(seq 100); do
-      [ -z "$(squeue -h -o %i 2>/dev/null)" ] && break
-      sleep 0.1
-    done
-  fi
-  local file pid pids=()
-  for file in slurmd.pid slurmctld.pid munged.pid; do
-    pid=$(cat "$cluster/$file" 2>/dev/null) || continue
-    [[ $pid =~ ^[0-9]+$ ]] && kill "$pid" 2>/dev/null && pids+=("$pid")
-  done
-  for _ in $(seq 100); do
-    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && break; pid=""; done
-    [ -z "${pid:-}" ] && break
-    sleep 0.1
-  done
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
-}
-trap 'stop_cluster; rm -rf "$WORK"' EXIT
+source "$SOURCE/tools/onenode.sh"
+trap 'onenode_stop "$cluster"; rm -rf "$WORK"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # ---- The cluster --------------------------------------------------------------------
+onenode_start "$cluster" 2> "$WORK/err" || fail "the cluster did not start: $(cat "$WORK/err")"
 host=$(hostname -s)
-user=$(id -un)
-mkdir -p "$cluster/state" "$cluster/spool"
-head -c 1024 /dev/urandom > "$cluster/munge.key"
-chmod 400 "$cluster/munge.key"
-munged --force --key-file="$cluster/munge.key" --socket="$cluster/munge.socket" \
-       --pid-file="$cluster/munged.pid" --log-file="$cluster/munged.log" \
-       --seed-file="$cluster/munge.seed" || fail "munged did not start: $(cat "$cluster/munged.log")"
-# Two free local ports for the controller and the node daemon.
-port=16817
-while (exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null ||
-      (exec 3<> "/dev/tcp/127.0.0.1/$((port + 1))") 2>/dev/null; do
-  port=$((port + 2))
-  [ $port -lt 16917 ] || fail "no two free local ports from 16817 on"
-done
-# The node as slurmd sees it: its cores and memory.
-node=$(slurmd -C | head -n 1)
-cpus=$(sed -n 's/.* CPUs=\([0-9]*\).*/\1/p' <<< "$node")
-memory=$(sed -n 's/.* RealMemory=\([0-9]*\).*/\1/p' <<< "$node")
-[ -n "$cpus" ] && [ -n "$memory" ] || fail "slurmd -C gave no CPUs and RealMemory: $node"
-cat > "$SLURM_CONF" << EOF
-ClusterName=lumenfalls
-SlurmctldHost=$host
-SlurmctldPort=$port
-SlurmdPort=$((port + 1))
-SlurmUser=$user
-SlurmdUser=$user
-AuthType=auth/munge
-AuthInfo=socket=$cluster/munge.socket
-CredType=cred/munge
-StateSaveLocation=$cluster/state
-SlurmdSpoolDir=$cluster/spool
-SlurmctldPidFile=$cluster/slurmctld.pid
-SlurmdPidFile=$cluster/slurmd.pid
-SlurmctldLogFile=$cluster/slurmctld.log
-SlurmdLogFile=$cluster/slurmd.log
-ProctrackType=proctrack/linuxproc
-TaskPlugin=task/none
-MpiDefault=none
-SelectType=select/cons_tres
-SelectTypeParameters=CR_CPU_Memory
-ReturnToService=2
-MinJobAge=600
-NodeName=$host CPUs=$cpus RealMemory=$memory State=UNKNOWN
-PartitionName=test Nodes=$host Default=YES MaxTime=INFINITE State=UP
-EOF
-slurmctld -f "$SLURM_CONF" || fail "slurmctld did not start"
-slurmd -f "$SLURM_CONF" || fail "slurmd did not start"
-for _ in $(seq 300); do
-  [ "$(sinfo -h -o %t 2>/dev/null)" = idle ] && break
-  sleep 0.1
-done
-[ "$(sinfo -h -o %t 2>/dev/null)" = idle ] || fail "the node is not idle after 30 s: $(sinfo 2>&1)"
-say "a one-node cluster on $host: $cpus cores, $memory MB, ports $port and $((port + 1))"
+say "a one-node cluster on $ONENODE_DESCRIPTION"
 
 # ---- Helpers ------------------------------------------------------------------------
 # submit NAME ARGUMENTS...: runs tools/slurm.sh, its output in $WORK/NAME.out; sets
