@@ -21,6 +21,11 @@ refuse() {
   echo "usage: tools/slurm.sh --parts N [--work FOLDER] [--cpus C] --out FILE.mkv|FILE.mp4 [OPTION...]" >&2
   exit 2
 }
+# A refusal of the folder's state rather than of the arguments.
+halt() {
+  echo "slurm.sh: $*" >&2
+  exit 2
+}
 positive() { [[ $1 =~ ^[1-9][0-9]*$ ]] && [ ${#1} -le 6 ]; }
 
 parts="" work="" cpus=1 out="" size=1280x720
@@ -87,7 +92,7 @@ if [ -d "$work" ]; then
     name=${folder##*/}
     [[ $name =~ ^part-[1-9][0-9]*-of-([1-9][0-9]*)$ ]] || continue
     [ "${BASH_REMATCH[1]}" = "$parts" ] ||
-      refuse "$work holds $name, a part of a split into ${BASH_REMATCH[1]}: give --parts" \
+      halt "$work holds $name, a part of a split into ${BASH_REMATCH[1]}: give --parts" \
              "${BASH_REMATCH[1]}, or another --work folder"
   done
 fi
@@ -99,7 +104,7 @@ if [ -f "$work/slurm/jobs" ]; then
   while read -r job; do
     [ -n "$job" ] || continue
     if [ -n "$(squeue -h -j "$job" -o %i 2>/dev/null)" ]; then
-      refuse "job $job of the last submission into $work is still queued or running" \
+      halt "job $job of the last submission into $work is still queued or running" \
              "(squeue -j $job): wait for it, or cancel it with scancel $job"
     fi
   done < "$work/slurm/jobs"
@@ -143,25 +148,25 @@ echo "join on $(hostname)"
 exec "$capture" --join "$work" --out "$out" "$@"
 EOF
 
+# sbatch reads % in a log's name as a pattern: %% is a % of the folder's name.
+logs=${work//%/%%}/slurm
 common=(--parsable --export=ALL --cpus-per-task="$cpus" --chdir="$work")
 dependency=()
 array=""
 if [ ${#todo[@]} -gt 0 ]; then
   indices=$(IFS=,; echo "${todo[*]}")
   array=$(sbatch "${common[@]}" --array="$indices" --mem="${part_mb}M" --job-name=lumenfalls-parts \
-                 --output="$work/slurm/part-%a-of-$parts.job%A.log" \
+                 --output="$logs/part-%a-of-$parts.job%A.log" \
                  "$work/slurm/part.sh" "$capture" "$parts" "$work" "${options[@]}")
   array=${array%%;*}
+  echo "$array" > "$work/slurm/jobs"
   dependency=(--dependency="afterok:$array" --kill-on-invalid-dep=yes)
 fi
 join=$(sbatch "${common[@]}" "${dependency[@]}" --mem="${join_mb}M" --job-name=lumenfalls-join \
-              --output="$work/slurm/join.job%j.log" \
+              --output="$logs/join.job%j.log" \
               "$work/slurm/join.sh" "$capture" "$work" "$out" "${container[@]}")
 join=${join%%;*}
-{
-  [ -z "$array" ] || echo "$array"
-  echo "$join"
-} > "$work/slurm/jobs"
+if [ -n "$array" ]; then echo "$join" >> "$work/slurm/jobs"; else echo "$join" > "$work/slurm/jobs"; fi
 
 if [ -n "$array" ]; then
   echo "parts ${indices//,/, } of $parts: array job $array (tasks $indices), $cpus core(s) and ${part_mb} MB each"
