@@ -32,7 +32,7 @@ moments=(20 45 80 105 135 147.5 153 159 165 178)
 # Frames per second come with two decimals, seconds with one: the finer of the two.
 per_frame() {
   sed -nE 's/.*: ([0-9]+) frames of .* in ([0-9.]+) s, ([0-9.]+) frames per second$/\1 \2 \3/p' "$1" |
-    awk '{ printf "%.3f", $3 > 0.32 ? 1 / $3 : $2 / $1 }'
+    awk '{ printf "%.3f", ($3 > 0.32 ? 1 / $3 : $2 / $1) }'
 }
 pinned() { LP_NUM_THREADS=1 taskset -c 0 "$capture" "$@" > /dev/null 2> "$work/err" || { cat "$work/err" >&2; exit 1; }; }
 

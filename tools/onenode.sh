@@ -26,7 +26,8 @@ onenode_start() {
     port=$((port + 2))
     [ $port -lt 16917 ] || { echo "no two free local ports from 16817 on" >&2; return 1; }
   done
-  # The node as slurmd sees it: its cores and memory (MB).
+  # The node as slurmd sees it: its cores and memory (MB). Slurm names both daemons' host
+  # by the short host name; they talk over the loopback address, whatever it resolves to.
   node=$(slurmd -C | head -n 1)
   memory=$(sed -n 's/.* RealMemory=\([0-9]*\).*/\1/p' <<< "$node")
   [ -n "$cpus" ] || cpus=$(sed -n 's/.* CPUs=\([0-9]*\).*/\1/p' <<< "$node")
@@ -34,7 +35,7 @@ onenode_start() {
   export SLURM_CONF=$folder/slurm.conf
   cat > "$SLURM_CONF" << EOF
 ClusterName=lumenfalls
-SlurmctldHost=$host
+SlurmctldHost=$host(127.0.0.1)
 SlurmctldPort=$port
 SlurmdPort=$((port + 1))
 SlurmUser=$user
@@ -55,7 +56,7 @@ SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU_Memory
 ReturnToService=2
 MinJobAge=600
-NodeName=$host CPUs=$cpus RealMemory=$memory State=UNKNOWN
+NodeName=$host NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=$memory State=UNKNOWN
 PartitionName=main Nodes=$host Default=YES MaxTime=INFINITE State=UP
 EOF
   slurmctld -f "$SLURM_CONF" || { echo "slurmctld did not start" >&2; return 1; }
