@@ -75,6 +75,7 @@ width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
 
 absolute() { case $1 in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$PWD/$1" ;; esac; }
 out=$(absolute "$out")
+[ -d "${out%/*}/" ] || refuse "--out $out: its folder ${out%/*}/ does not exist"
 work=$(absolute "${work:-$out.parts}")
 capture=${LUMENFALLS_CAPTURE:-$top/build/linux/lumenfalls-capture}
 capture=$(absolute "$capture")

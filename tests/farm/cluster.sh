@@ -8,7 +8,9 @@
 # - a task cancelled before it ran: the join job never runs, a join by hand names the
 #   missing part, and tools/slurm.sh run again submits that part alone and completes it;
 # - a complete part made with another size: the join job refuses it by name;
-# - a task cancelled half-way: run again, its part renders only its missing frames.
+# - a task cancelled half-way: run again, its part renders only its missing frames;
+# - bad arguments, a second submission while the first waits and a folder of another
+#   split refused before anything is submitted.
 # Usage: cluster.sh PATH/TO/lumenfalls-capture SOURCE_DIR
 set -u
 set -o pipefail
@@ -71,6 +73,7 @@ state() { scontrol -o show job "$1" | sed -n 's/.* JobState=\([A-Z_]*\) .*/\1/p'
 decoded() { ffmpeg -v error -i "$1" -f framemd5 - | grep -v '^#'; }
 
 span=(--size 64x36 --fps 20 --from 67.74 --to 68.74 --fsaa 1 --sfx-size 128)
+mkdir "$WORK/four" "$WORK/cancelled" "$WORK/other" "$WORK/halfway"
 
 # ---- Arguments refused before anything is submitted -------------------------------------
 # refused EXPECTED ARGUMENTS...: slurm.sh ARGUMENTS exits 2 with EXPECTED and submits nothing.
@@ -95,7 +98,8 @@ refused "--out $WORK/x.wav: name a video file FILE.mkv or FILE.mp4" --parts 2 --
 refused "--part is not for this script" --parts 2 --out "$WORK/x.mkv" --part 1/2
 refused "--png does not go with a recording on a cluster" --parts 2 --out "$WORK/x.mkv" --png "$WORK/x.png"
 refused "--size needs WxH, not \"big\"" --parts 2 --out "$WORK/x.mkv" --size big
-[ ! -e "$WORK/x.mkv.parts" ] || fail "a refused slurm.sh made $WORK/x.mkv.parts"
+refused "--out $WORK/none/x.mkv: its folder $WORK/none/ does not exist" --parts 2 --out "$WORK/none/x.mkv"
+[ ! -e "$WORK/x.mkv.parts" ] && [ ! -e "$WORK/none" ] || fail "a refused slurm.sh made a folder"
 say "bad arguments refused with exit 2, nothing submitted"
 
 "$CAPTURE" --out "$WORK/whole.mkv" "${span[@]}" > /dev/null 2> "$WORK/err" ||
@@ -179,10 +183,12 @@ wait_jobs "$array" "$join"
 say "a part of another size: the join job refuses part-3-of-4 by name ($((SECONDS - start)) s)"
 
 # ---- A task cancelled half-way -----------------------------------------------------------
-# 60 frames of 320x180 in 2 parts: a few seconds each, cancelled once part 1 has 3 frames.
+# 60 frames of 320x180 in 2 parts: a few seconds each, cancelled once part 1 has 3 frames;
+# the parts in a folder of their own (--work).
 start=$SECONDS
 long=(--size 320x180 --fps 20 --from 67.74 --to 70.74 --fsaa 1 --sfx-size 128)
-parts=$WORK/halfway/video.mkv.parts
+parts=$WORK/halfway-parts
+long+=(--work "$parts")
 submit halfway --parts 2 --out "$WORK/halfway/video.mkv" "${long[@]}"
 for _ in $(seq 3000); do
   [ "$(ls "$parts/part-1-of-2" 2>/dev/null | grep -c '^frame')" -ge 3 ] && break
