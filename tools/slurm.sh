@@ -78,6 +78,8 @@ out=$(absolute "$out")
 [ -d "${out%/*}/" ] || refuse "--out $out: its folder ${out%/*}/ does not exist"
 work=$(absolute "${work:-$out.parts}")
 capture=${LUMENFALLS_CAPTURE:-$top/build/linux/lumenfalls-capture}
+# A bare name is a program on the PATH; the nodes run it by its full path.
+case $capture in */*) ;; *) capture=$(command -v -- "$capture" || echo "$capture") ;; esac
 capture=$(absolute "$capture")
 [ -x "$capture" ] || refuse "the capture program $capture is missing; build it (tools/setup.sh)" \
                            "or name it in LUMENFALLS_CAPTURE"
