@@ -100,9 +100,9 @@ cluster_seconds() {
 echo
 echo "the same job on a one-node cluster: 4 parts of 120 frames of Branch at 640x360 and the join"
 result=$(cluster_seconds 1)
-read -r one join_one <<< "$(echo $result)"
+read -r one join_one <<< "$(echo "$result")"
 result=$(cluster_seconds 2)
-read -r two join_two <<< "$(echo $result)"
+read -r two _ <<< "$(echo "$result")"
 start=$(date +%s.%N)
 pinned --out "$work/reference.mkv" "${job[@]}"
 reference=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A one-node Slurm cluster on this machine, in a folder of its own, for tests and
 # benchmarks; source this file, then:
 #   onenode_start FOLDER [CPUS]  starts munged, slurmctld and slurmd with their key,
@@ -5,7 +6,9 @@
 #                                (a node of this machine's memory and CPUS cores, by
 #                                default all of them), on two free local ports from 16817;
 #                                exports SLURM_CONF, which every client command needs;
-#                                returns once the node is idle, or 1 with a message
+#                                returns once the node is idle, its description ("HOST:
+#                                C cores, M MB, ports P and Q") in ONENODE_DESCRIPTION,
+#                                or 1 with a message
 #   onenode_stop FOLDER          cancels every job, then stops the daemons that
 #                                onenode_start started, by the ids in their pid files
 # Needs Debian's slurmctld, slurmd, slurm-client and munge (tools/setup.sh test).
@@ -66,7 +69,7 @@ EOF
     sleep 0.1
   done
   [ "$(sinfo -h -o %t 2>/dev/null)" = idle ] || { echo "the node is not idle after 30 s: $(sinfo 2>&1)" >&2; return 1; }
-  ONENODE_DESCRIPTION="$host: $cpus cores, $memory MB, ports $port and $((port + 1))"
+  export ONENODE_DESCRIPTION="$host: $cpus cores, $memory MB, ports $port and $((port + 1))"
 }
 
 # Every job first, so that no task outlives its node daemon; then the daemons, and after

@@ -71,6 +71,12 @@ wait_jobs() {
 # The state of a job (of each task of an array), as the controller recorded it.
 state() { scontrol -o show job "$1" | sed -n 's/.* JobState=\([A-Z_]*\) .*/\1/p' | sort -u | tr '\n' ' '; }
 decoded() { ffmpeg -v error -i "$1" -f framemd5 - | grep -v '^#'; }
+# The frames a part's folder holds (its temporary files start with a dot).
+frames_in() {
+  local file count=0
+  for file in "$1"/frame*.png; do [ -e "$file" ] && count=$((count + 1)); done
+  echo "$count"
+}
 
 span=(--size 64x36 --fps 20 --from 67.74 --to 68.74 --fsaa 1 --sfx-size 128)
 mkdir "$WORK/four" "$WORK/cancelled" "$WORK/other" "$WORK/halfway"
@@ -191,14 +197,14 @@ parts=$WORK/halfway-parts
 long+=(--work "$parts")
 submit halfway --parts 2 --out "$WORK/halfway/video.mkv" "${long[@]}"
 for _ in $(seq 3000); do
-  [ "$(ls "$parts/part-1-of-2" 2>/dev/null | grep -c '^frame')" -ge 3 ] && break
+  [ "$(frames_in "$parts/part-1-of-2")" -ge 3 ] && break
   sleep 0.05
 done
 scancel "${array}_1" || fail "scancel ${array}_1 failed"
 wait_jobs "$array" "$join"
 grep -qx "complete no" "$parts/part-1-of-2/manifest.txt" ||
   fail "part 1 cancelled half-way: $(cat "$parts/part-1-of-2/manifest.txt")"
-kept=$(ls "$parts/part-1-of-2" | grep -c '^frame')
+kept=$(frames_in "$parts/part-1-of-2")
 [ "$(state "$join")" = "CANCELLED " ] || fail "the join after a part cancelled half-way ended $(state "$join")"
 submit resumed --parts 2 --out "$WORK/halfway/video.mkv" "${long[@]}"
 grep -q "^parts 1 of 2: array job $array (tasks 1)" "$WORK/resumed.out" || fail "slurm.sh: $(cat "$WORK/resumed.out")"
