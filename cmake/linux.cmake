@@ -25,14 +25,24 @@ target_link_libraries(lumenfalls_platform_headless PUBLIC lumenfalls_core PkgCon
 add_library(lumenfalls_headless OBJECT offline/headless.cpp)
 target_link_libraries(lumenfalls_headless PUBLIC lumenfalls_core)
 
+# The commit that the parts of a capture record, read at every build.
+add_custom_target(commit_id
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DOUTPUT=${LUMENFALLS_GENERATED}/commit_id.h
+          -P ${CMAKE_SOURCE_DIR}/cmake/commitid.cmake
+  BYPRODUCTS ${LUMENFALLS_GENERATED}/commit_id.h
+  COMMENT "Reading the commit" VERBATIM)
+
 # The offline program: the demo rendered headless, frame by frame, into a video through
-# ffmpeg, PNG frames and a WAV file, the soundtrack alone or stills; also the emblem
-# scene, the loading screen and any shader file as pictures.
-add_executable(lumenfalls-capture offline/capture.cpp offline/encoder.cpp offline/files.cpp
-               offline/framefolder.cpp offline/options.cpp offline/optiontable.cpp
-               offline/output.cpp offline/picture.cpp offline/progress.cpp offline/readback.cpp)
+# ffmpeg, PNG frames and a WAV file, the soundtrack alone or stills, or a part of them in
+# a folder of parts; also the emblem scene, the loading screen and any shader file as
+# pictures.
+add_executable(lumenfalls-capture offline/capture.cpp offline/builddata.cpp offline/encoder.cpp
+               offline/files.cpp offline/framefolder.cpp offline/options.cpp
+               offline/optiontable.cpp offline/output.cpp offline/partfolder.cpp offline/parts.cpp
+               offline/picture.cpp offline/progress.cpp offline/readback.cpp)
 target_link_libraries(lumenfalls-capture PRIVATE lumenfalls_core lumenfalls_platform_headless
                       lumenfalls_headless Threads::Threads ZLIB::ZLIB)
+add_dependencies(lumenfalls-capture commit_id)
 
 # Benchmarks: commands that print figures (bench/).
 foreach(bench shaders frame scenechange music-profile live songreload)

@@ -23,12 +23,14 @@
 #include "base/settings.h"
 #include "launcher/startup.h"
 #include "music/sfxrenderer.h"
+#include "offline/builddata.h"
 #include "offline/encoder.h"
 #include "offline/files.h"
 #include "offline/framefolder.h"
 #include "offline/headless.h"
 #include "offline/options.h"
 #include "offline/output.h"
+#include "offline/partfolder.h"
 #include "offline/picture.h"
 #include "offline/progress.h"
 #include "offline/readback.h"
@@ -61,12 +63,14 @@ struct PendingFiles {
     std::vector<Output> outputs;  // the stills in order, or the one video or WAV
     VideoEncoder encoder;
     FrameFolder folder;  // of a capture into a folder
+    PartFolder part;     // of a part of a capture (--part)
 };
 
 static void discard(PendingFiles &pending) {
     abortVideoEncoder(pending.encoder);
     for (Output &output : pending.outputs) discardOutput(output);
     discardFrameFolder(pending.folder);
+    closePartFolder(pending.part);
 }
 
 // The song's blocks that the capture renders, and how many of them are done.
@@ -105,37 +109,40 @@ static bool saveStill(const CaptureOptions &options, Output &output, std::string
                        error);
 }
 
-// Every frame from + i / fps through the pass chain into target, each handed to the
-// video encoder or saved into the folder. 0, or the exit code after a message.
-static int captureFrames(const CaptureOptions &options, uint32_t target, int frameCount,
-                         PendingFiles &pending, bool terminal) {
+// The frames i (each at time from + i / fps) through the pass chain into target, each
+// handed to the video encoder or saved into the folder or the part's folder. 0, or the
+// exit code after a message.
+static int captureFrames(const CaptureOptions &options, uint32_t target,
+                         const std::vector<int> &frames, PendingFiles &pending, bool terminal) {
+    const int frameCount = (int)frames.size();
     FrameReadback readback;
     if (!initFrameReadback(readback, options.width, options.height, options.overlap))
         fprintf(stderr, "lumenfalls-capture: no pixel buffer objects; reading back directly\n");
     CaptureProgress progress;
     startProgress(progress, "frames", frameCount, terminal);
     std::string error;
-    auto writeFrame = [&](int frame) {
-        const uint8_t *pixels = frameImage(readback, frame);
+    // The k-th frame of the list, read back into slot k.
+    auto writeFrame = [&](int k) {
+        const uint8_t *pixels = frameImage(readback, k);
         bool written = false;
         if (!pixels) {
             error = "cannot map the frame read back from GL";
         } else if (options.mode == CaptureVideo) {
             written = encodeFrame(pending.encoder, pixels, error);
         } else {
-            char name[32];
-            snprintf(name, sizeof name, "frame%06d.png", frame);
+            const std::string file =
+                options.parts ? partFramePath(pending.part, frames[k])
+                              : stagedFile(pending.folder, frameFileName(frames[k]).c_str());
             Output output;
-            written =
-                openOutputUnchecked(stagedFile(pending.folder, name).c_str(), output, error) &&
-                savePicture(pixels, options.width, options.height, output, true, error);
+            written = openOutputUnchecked(file.c_str(), output, error) &&
+                      savePicture(pixels, options.width, options.height, output, true, error);
         }
-        if (pixels) releaseFrame(readback, frame);
-        if (written) showProgress(progress, frame + 1);
+        if (pixels) releaseFrame(readback, k);
+        if (written) showProgress(progress, k + 1);
         return written;
     };
     for (int i = 0; i < frameCount; i++) {
-        renderFrame(options.from + (double)i / options.fps, target, options.debugDisplay);
+        renderFrame(options.from + (double)frames[i] / options.fps, target, options.debugDisplay);
         if (interrupted)
             return complain(interruptCode(), "interrupted after %d of %d frames", i, frameCount);
         readFrameBack(readback, i);
@@ -144,7 +151,7 @@ static int captureFrames(const CaptureOptions &options, uint32_t target, int fra
         if (ready >= 0 && !writeFrame(ready))
             return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     }
-    if (readback.overlap && !writeFrame(frameCount - 1))
+    if (readback.overlap && frameCount > 0 && !writeFrame(frameCount - 1))
         return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
     return 0;
 }
@@ -226,8 +233,90 @@ static bool memoryFits(const CaptureOptions &options, std::string &error) {
     return false;
 }
 
-static int run(const CaptureOptions &options, PendingFiles &pending) {
+// The manifest of the part that the options ask for, as this program makes it.
+static PartManifest partWanted(const CaptureOptions &options) {
+    PartManifest wanted;
+    wanted.part = options.part;
+    wanted.parts = options.parts;
+    wanted.frames = partFrames(capturedFrameCount(options.from, options.to, options.fps),
+                               options.part, options.parts);
+    wanted.width = options.width;
+    wanted.height = options.height;
+    wanted.fps = options.fps;
+    wanted.from = options.from;
+    wanted.to = options.to;
+    wanted.fsaa = options.fsaa;
+    wanted.sfxSize = options.sfxSize;
+    wanted.muted = options.muted;
+    wanted.debugDisplay = options.debugDisplay;
+    wanted.build = buildDataHash();
+    wanted.commit = buildCommit();
+    return wanted;
+}
+
+// Takes a join's settings from its parts' manifests, once they have all been checked.
+static bool takePartSettings(const std::vector<PartManifest> &parts, CaptureOptions &options,
+                             std::string &error) {
+    const PartManifest &made = parts[0];
+    options.width = made.width;
+    options.height = made.height;
+    options.fps = made.fps;
+    options.from = made.from;
+    options.to = made.to;
+    options.fsaa = made.fsaa;
+    options.sfxSize = made.sfxSize;
+    options.muted = made.muted;
+    options.debugDisplay = made.debugDisplay;
+    if (options.width % 2 == 0 && options.height % 2 == 0) return true;
+    error = "the parts are " + std::to_string(made.width) + "x" + std::to_string(made.height) +
+            ": a video needs an even width and height";
+    return false;
+}
+
+// The frames of the parts, read in order and handed to the video encoder. 0, or the exit
+// code after a message.
+static int joinFrames(const CaptureOptions &options, const std::vector<PartManifest> &parts,
+                      PendingFiles &pending, bool terminal) {
+    const int frameCount = parts.back().frames.end;
+    CaptureProgress progress;
+    startProgress(progress, "frames", frameCount, terminal);
+    std::vector<uint8_t> rgba((size_t)options.width * options.height * 4, 255), rgb;
+    std::string text, error;
+    size_t k = 0;
+    for (int frame = 0; frame < frameCount; frame++) {
+        while (frame >= parts[k].frames.end) k++;
+        const std::string file = joinedFramePath(options.joinPath, parts[k], frame);
+        int width = 0, height = 0;
+        text.clear();
+        if (!readTextFile(file.c_str(), text, error)) return complain(1, "%s", error.c_str());
+        if (!decodePng((const uint8_t *)text.data(), text.size(), width, height, rgb, error))
+            return complain(1, "%s: %s", file.c_str(), error.c_str());
+        if (width != options.width || height != options.height)
+            return complain(1, "%s is %dx%d, not %dx%d as its part's manifest says", file.c_str(),
+                            width, height, options.width, options.height);
+        // The encoder takes frames as GL reads them: RGBA, the bottom row first.
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                memcpy(&rgba[((size_t)(height - 1 - y) * width + x) * 4],
+                       &rgb[((size_t)y * width + x) * 3], 3);
+        if (interrupted)
+            return complain(interruptCode(), "interrupted after %d of %d frames", frame,
+                            frameCount);
+        if (!encodeFrame(pending.encoder, rgba.data(), error))
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
+        showProgress(progress, frame + 1);
+    }
+    return 0;
+}
+
+static int run(const CaptureOptions &asked, PendingFiles &pending) {
+    CaptureOptions options = asked;
     std::string error, ffmpeg, shaderText;
+    // A join checks every part before anything is written, and takes their settings.
+    std::vector<PartManifest> parts;
+    if (options.joinPath && (!readPartSet(options.joinPath, buildDataHash(), parts, error) ||
+                             !takePartSettings(parts, options, error)))
+        return complain(2, "%s", error.c_str());
     const bool stills = options.mode == CaptureStill || options.mode == CaptureLoading ||
                         options.mode == CaptureShader;
     // Everything that can be checked before the long work is checked first, and every
@@ -242,7 +331,17 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
                             "(on Debian and Ubuntu: sudo apt-get install ffmpeg), or write PNG "
                             "frames and a WAV file into a folder with --out FOLDER");
     }
-    if (options.mode == CaptureFolder) {
+    if (options.mode == CaptureFolder && options.parts) {
+        if (!openPartFolder(options.outPath, partWanted(options), pending.part, error))
+            return complain(2, "%s", error.c_str());
+        if (pending.part.complete || pending.part.frames.empty()) {
+            if (!pending.part.complete && !finishPartFolder(pending.part, error))
+                return complain(1, "%s", error.c_str());
+            fprintf(stderr, "lumenfalls-capture: %s is complete: nothing to render\n",
+                    pending.part.folder.c_str());
+            return 0;
+        }
+    } else if (options.mode == CaptureFolder) {
         if (!openFrameFolder(options.outPath, options.replace, pending.folder, error))
             return complain(2, "%s", error.c_str());
     } else {
@@ -308,7 +407,8 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
         span.frameCount =
             options.spanGiven ? std::llround(options.to * SampleRate) - span.firstFrame : INT64_MAX;
     }
-    if (options.mode != CaptureStill) {
+    // A part's frames need no sound: the join renders the span's soundtrack once.
+    if (options.mode != CaptureStill && !options.parts) {
         CaptureProgress timer;
         startProgress(timer, "", 0, false);
         int blocks = renderSoundtrack(options, span, terminal);
@@ -358,14 +458,48 @@ static int run(const CaptureOptions &options, PendingFiles &pending) {
     }
 
     const int16_t *soundtrack = sampleBuffer + 2 * span.firstFrame;
+    if (options.joinPath) {
+        CaptureProgress timer;
+        startProgress(timer, "", 0, false);
+        if (!startVideoEncoder(pending.encoder, ffmpeg, options.container, pending.outputs[0],
+                               soundtrack, span.frameCount, options.width, options.height,
+                               options.fps, error))
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
+        if (int code = joinFrames(options, parts, pending, terminal)) return code;
+        if (!finishVideoEncoder(pending.encoder, error) || !finishOutput(pending.outputs[0], error))
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
+        fprintf(stderr,
+                "lumenfalls-capture: wrote %s: %d frames of %dx%d from %.3f s, joined from %zu "
+                "parts in %.1f s\n",
+                outputLabel(options.outPath).c_str(), frameCount, options.width, options.height,
+                options.from, parts.size(), progressSeconds(timer));
+        return 0;
+    }
     if (options.mode == CaptureVideo &&
         !startVideoEncoder(pending.encoder, ffmpeg, options.container, pending.outputs[0],
                            soundtrack, span.frameCount, options.width, options.height, options.fps,
                            error))
         return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
+    std::vector<int> frames = pending.part.frames;
+    if (!options.parts)
+        for (int i = 0; i < frameCount; i++) frames.push_back(i);
     CaptureProgress timer;
     startProgress(timer, "", 0, false);
-    if (int code = captureFrames(options, target, frameCount, pending, terminal)) return code;
+    if (int code = captureFrames(options, target, frames, pending, terminal)) return code;
+    if (options.parts) {
+        if (!finishPartFolder(pending.part, error))
+            return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());
+        const PartFrames &range = pending.part.manifest.frames;
+        double seconds = progressSeconds(timer);
+        fprintf(stderr,
+                "lumenfalls-capture: wrote %s: %zu frames of %dx%d (frames %d to %d of %d, "
+                "%zu rendered before) in %.1f s, %.2f frames per second\n",
+                pending.part.folder.c_str(), frames.size(), options.width, options.height,
+                range.first, range.end - 1, frameCount,
+                (size_t)(range.end - range.first) - frames.size(), seconds,
+                frames.size() / seconds);
+        return 0;
+    }
     if (options.mode == CaptureVideo) {
         if (!finishVideoEncoder(pending.encoder, error) || !finishOutput(pending.outputs[0], error))
             return complain(interrupted ? interruptCode() : 1, "%s", error.c_str());

@@ -159,6 +159,89 @@ void encodePng(const uint8_t *rgbaBottomUp, int width, int height, bool fast,
     appendChunk(png, "IEND", nullptr, 0);
 }
 
+static uint32_t bigEndianAt(const uint8_t *place) {
+    return (uint32_t)place[0] << 24 | (uint32_t)place[1] << 16 | (uint32_t)place[2] << 8 | place[3];
+}
+
+// Undoes one row's filter in place; previous is the row above, already undone (zeros above
+// the top).
+static bool unfilterRow(int type, uint8_t *row, const uint8_t *previous, size_t bytes) {
+    const size_t pixel = 3;
+    for (size_t i = 0; i < bytes; i++) {
+        int left = i >= pixel ? row[i - pixel] : 0, up = previous[i];
+        int upLeft = i >= pixel ? previous[i - pixel] : 0;
+        switch (type) {
+        case FilterNone: break;
+        case FilterSub: row[i] = (uint8_t)(row[i] + left); break;
+        case FilterUp: row[i] = (uint8_t)(row[i] + up); break;
+        case FilterAverage: row[i] = (uint8_t)(row[i] + (left + up) / 2); break;
+        case FilterPaeth: row[i] = (uint8_t)(row[i] + paethPredictor(left, up, upLeft)); break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+bool decodePng(const uint8_t *png, size_t bytes, int &width, int &height, std::vector<uint8_t> &rgb,
+               std::string &error) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes < 8 || memcmp(png, signature, 8)) {
+        error = "it is no PNG file";
+        return false;
+    }
+    std::vector<uint8_t> compressed;
+    bool header = false, ended = false;
+    for (size_t at = 8; at + 12 <= bytes && !ended;) {
+        uint32_t length = bigEndianAt(png + at);
+        if (length > bytes - at - 12) break;
+        const uint8_t *type = png + at + 4, *data = png + at + 8;
+        uLong crc = crc32(crc32(0, Z_NULL, 0), type, length + 4);
+        if (bigEndianAt(data + length) != (uint32_t)crc) {
+            error = "the PNG file is damaged (a chunk's checksum is wrong)";
+            return false;
+        }
+        if (!memcmp(type, "IHDR", 4) && length == 13) {
+            width = (int)bigEndianAt(data);
+            height = (int)bigEndianAt(data + 4);
+            if (width < 1 || height < 1 || width > 65536 || height > 65536 || data[8] != 8 ||
+                data[9] != 2 || data[10] || data[11] || data[12]) {
+                error = "the PNG file is not 8-bit RGB without interlacing";
+                return false;
+            }
+            header = true;
+        } else if (!memcmp(type, "IDAT", 4)) {
+            compressed.insert(compressed.end(), data, data + length);
+        } else if (!memcmp(type, "IEND", 4)) {
+            ended = true;
+        }
+        at += 12 + (size_t)length;
+    }
+    if (!header || !ended) {
+        error = "the PNG file is incomplete";
+        return false;
+    }
+    const size_t rowBytes = (size_t)width * 3;
+    std::vector<uint8_t> filtered((rowBytes + 1) * height);
+    uLongf size = (uLongf)filtered.size();
+    if (uncompress(filtered.data(), &size, compressed.data(), (uLong)compressed.size()) != Z_OK ||
+        size != filtered.size()) {
+        error = "the PNG file's pixels are damaged or of another size";
+        return false;
+    }
+    rgb.assign(rowBytes * height, 0);
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    for (int y = 0; y < height; y++) {
+        uint8_t *row = &rgb[rowBytes * y];
+        memcpy(row, &filtered[(rowBytes + 1) * y + 1], rowBytes);
+        if (!unfilterRow(filtered[(rowBytes + 1) * y], row, y ? row - rowBytes : zeros.data(),
+                         rowBytes)) {
+            error = "the PNG file has an unknown row filter";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, Output &output, bool fast,
                  std::string &error) {
     std::vector<uint8_t> png;

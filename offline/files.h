@@ -24,6 +24,12 @@ bool writeWav(Output &output, const int16_t *samples, int64_t frames, std::strin
 void encodePng(const uint8_t *rgbaBottomUp, int width, int height, bool fast,
                std::vector<uint8_t> &png);
 
+// Reads a PNG file of the kind encodePng writes (8-bit RGB, not interlaced, any of the five
+// row filters) into RGB rows, the top one first. False with the reason in error for any
+// other file, a damaged one included.
+bool decodePng(const uint8_t *png, size_t bytes, int &width, int &height, std::vector<uint8_t> &rgb,
+               std::string &error);
+
 // Encodes the picture and writes it to output, then finishes it; false with the reason
 // in error (the output discarded then).
 bool savePicture(const uint8_t *rgbaBottomUp, int width, int height, Output &output, bool fast,

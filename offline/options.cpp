@@ -286,6 +286,10 @@ static bool finishVideo(GivenOptions &given, std::string &error) {
                                    given.out);
         options.container = named;
     }
+    if (options.parts && options.replace)
+        return fail(error,
+                    "--part and --replace do not go together: a part's folder follows its "
+                    "manifest");
     if (options.mode == CaptureVideo && (options.width % 2 || options.height % 2))
         return fail(error,
                     "a video needs an even width and height (its colours are stored "
@@ -304,6 +308,23 @@ static bool checkSpan(const CaptureOptions &options, std::string &error) {
     if (options.mode != CaptureAudioOnly &&
         capturedFrameCount(options.from, options.to, options.fps) < 1)
         return fail(error, "the span holds no frame");
+    if (options.parts > capturedFrameCount(options.from, options.to, options.fps))
+        return fail(error,
+                    "--part: the span holds " +
+                        std::to_string(capturedFrameCount(options.from, options.to, options.fps)) +
+                        " frames, fewer than the " + std::to_string(options.parts) + " parts");
+    return true;
+}
+
+// A join takes its settings from the parts' manifests: none is given beside it but the
+// container and how frames are read back.
+static bool checkJoin(const GivenOptions &given, std::string &error) {
+    for (const CaptureOption &option : captureOptions)
+        if (isGiven(given, option) && option.role == RoleSetting && strcmp(option.name, "--join") &&
+            strcmp(option.name, "--container") && strcmp(option.name, "--no-overlap"))
+            return fail(error, std::string(option.name) +
+                                   " comes from the parts' manifests with --join: give --join "
+                                   "FOLDER and --out alone");
     return true;
 }
 
@@ -326,6 +347,7 @@ static bool checkCaptureOptions(GivenOptions &given, std::string &error) {
     switch (form) {
     case FormVideo:
     case FormFolder:
+        if (options.joinPath) return checkJoin(given, error) && finishVideo(given, error);
         if (!finishVideo(given, error)) return false;
         break;
     case FormAudio:

@@ -36,12 +36,15 @@ struct CaptureOptions {
     bool spanGiven = false;                        // --from or --to was given
     int fsaa = defaultChoice(fsaaChoices);         // anti-aliasing samples: 1, 4, 9, 16, 25 or 36
     int sfxSize = defaultChoice(sfxSizeChoices);   // texels along each edge of the music texture
-    int muted = 0;            // 1: the soundtrack is silence, as in the muted demo
-    int debugDisplay = 0;     // 1: the frames show the debug display
-    bool emblem = false;      // the stills are the emblem scene (--program emblem)
-    bool overlap = true;      // read each frame back while the next one renders
-    bool replace = false;     // a folder's earlier capture is replaced once this one is complete
-    bool listScenes = false;  // --list-scenes: print the scene table instead of capturing
+    int muted = 0;         // 1: the soundtrack is silence, as in the muted demo
+    int debugDisplay = 0;  // 1: the frames show the debug display
+    bool emblem = false;   // the stills are the emblem scene (--program emblem)
+    bool overlap = true;   // read each frame back while the next one renders
+    bool replace = false;  // a folder's earlier capture is replaced once this one is complete
+    int part = 0;          // --part K/N: K (1 to parts) renders into FOLDER/part-K-of-N
+    int parts = 0;         // N, or 0 for a whole capture
+    const char *joinPath = nullptr;  // --join FOLDER: the video made of the parts in FOLDER
+    bool listScenes = false;         // --list-scenes: print the scene table instead of capturing
 
     // The pictures of --png, one file each, in the order given.
     std::vector<const char *> pngPaths;

@@ -126,6 +126,23 @@ static bool takeReplace(const char *, GivenOptions &given, std::string &) {
     return true;
 }
 
+static bool takePart(const char *value, GivenOptions &given, std::string &reason) {
+    const char *slash = strchr(value, '/');
+    const std::string partText(value, slash ? (size_t)(slash - value) : 0);
+    int part = 0, parts = 0;
+    if (!slash || !parseWholeNumber(partText.c_str(), 1, 100000, part) ||
+        !parseWholeNumber(slash + 1, 1, 100000, parts) || part > parts)
+        return refuse(reason, "give K/N, part K of N parts with 1 <= K <= N <= 100000, e.g. 2/4");
+    given.options.part = part;
+    given.options.parts = parts;
+    return true;
+}
+
+static bool takeJoin(const char *value, GivenOptions &given, std::string &) {
+    given.options.joinPath = value;
+    return true;
+}
+
 static bool takeAudioOnly(const char *value, GivenOptions &given, std::string &) {
     given.audioOnly = value;
     return true;
@@ -294,6 +311,18 @@ const std::vector<CaptureOption> captureOptions = {
      "anyway",
      "the frames and soundtrack already in the folder are replaced, once the new ones are "
      "complete"},
+    {"--part", ValueText, "K/N", RoleSetting, InFolder, 0, nullptr, takePart,
+     "belongs to a capture in parts (--out FOLDER)",
+     "renders a part into a folder, and %s is a video",
+     "render only the K-th of N even runs of the span's frames, into FOLDER/part-K-of-N/ with "
+     "a manifest of the settings and the build; run again, a part renders only its missing "
+     "frames, and a complete one nothing"},
+    {"--join", ValueAny, "FOLDER", RoleSetting, InVideo, 0, nullptr, takeJoin,
+     "makes a video (--out FILE.mkv|FILE.mp4|-)",
+     "makes a video, and %s is a folder",
+     "the video of the parts in FOLDER, every one present, complete and made with the same "
+     "settings and build; the settings come from their manifests, and the soundtrack is "
+     "rendered once"},
     {"--audio-only", ValueOutput, "FILE.wav|-", RoleTarget, InAudio, 0, nullptr, takeAudioOnly,
      nullptr, nullptr,
      "the soundtrack as a 44.1 kHz 16-bit stereo WAV file: the whole rendered song, or the span "

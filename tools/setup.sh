@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing (and only those), then configures
 # and builds the demo. Usage: tools/setup.sh demo|test
-# "demo" builds the Linux program; "test" also installs the test tools, builds the
+# "demo" builds the Linux program; "test" also installs the test tools (Slurm and munge
+# among them, for a one-node cluster that the farm test starts itself), builds the
 # tests, cross-builds the Windows program, which the wine tests run, and builds the web
 # page (build/web), which the web tests run in headless Chromium.
 set -euo pipefail
@@ -14,7 +15,8 @@ packages=(g++ cmake ninja-build pkg-config python3 libgl-dev libgl1-mesa-dri lib
           libsdl2-dev libgtk-3-dev libasound2-dev zlib1g-dev ffmpeg)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick tmux glslang-tools clang-format
-             g++-mingw-w64-x86-64 mingw-w64 wine wine64 sox emscripten chromium)
+             g++-mingw-w64-x86-64 mingw-w64 wine wine64 sox emscripten chromium
+             slurmctld slurmd slurm-client munge)
   # Node.js and npm drive Chromium in the web tests; a machine may have them from elsewhere.
   command -v node > /dev/null || packages+=(nodejs)
   command -v npm > /dev/null || packages+=(npm)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit, gl (headless llvmpipe), e2e (Xvfb),
-# capture (the offline program), wine (the Windows program) and lint (layers, format);
+# capture (the offline program), farm (a recording on a one-node Slurm cluster that the
+# test starts and stops), wine (the Windows program) and lint (layers, format);
 # then the sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer, in
 # build/sanitize) runs the unit and GL tests and a short headless capture.
 # Pass one of these CTest labels to run one group only; "sanitize" runs the sanitizer

@@ -55,6 +55,9 @@ std::map<std::string, std::string> fields(const CaptureOptions &o) {
             {"emblem", text(o.emblem)},
             {"overlap", text(o.overlap)},
             {"replace", text(o.replace)},
+            {"part", text(o.part)},
+            {"parts", text(o.parts)},
+            {"joinPath", o.joinPath ? o.joinPath : "-null-"},
             {"listScenes", text(o.listScenes)},
             {"pngPaths", list(o.pngPaths)},
             {"stillTimes", list(o.stillTimes)},
@@ -87,6 +90,8 @@ const EffectCase effectCases[] = {
     {"--out",           "--out x.mkv",                                 "",                                  "outPath"},
     {"--container",     "--out - --container mp4",                     "--out -",                           "container"},
     {"--replace",       "--out f/ --replace",                          "--out f/",                          "replace"},
+    {"--part",          "--out f/ --part 2/4",                         "--out f/",                          "part parts"},
+    {"--join",          "--out x.mkv --join p/",                       "--out x.mkv",                       "joinPath"},
     {"--audio-only",    "--audio-only a.wav",                          "",                                  "mode outPath"},
     {"--png",           "--png b.png --frame 1",                       "--png a.png --frame 1",             "outPath pngPaths"},
     {"--frame",         "--png a.png --frame 2",                       "--png a.png --frame 1",             "stillTimes"},
@@ -167,6 +172,39 @@ TEST(CaptureOptionTable, ABadValueIsRefusedInTheOptionsName) {
             EXPECT_EQ(error.rfind(std::string(option.name) + " does not take \"?\": ", 0), 0u)
                 << error;
         }
+    }
+}
+
+// A part is K/N of whole numbers with 1 <= K <= N, of a folder of frames that is not
+// replaced, and of a span with a frame at least for each part; a join makes a video and
+// takes no setting of the parts.
+TEST(CaptureOptionTable, PartsAndTheirJoinTakeWhatTheyNeed) {
+    struct PartLine {
+        const char *line;
+        const char *error;  // "" when taken
+    };
+    const PartLine lines[] = {
+        {"--out f/ --part 1/1", ""},
+        {"--out f/ --part 100/100", ""},
+        {"--out f/ --part 0/4", "--part does not take \"0/4\": give K/N"},
+        {"--out f/ --part 5/4", "--part does not take \"5/4\": give K/N"},
+        {"--out f/ --part 2/", "--part does not take \"2/\": give K/N"},
+        {"--out f/ --part -1/4", "--part does not take \"-1/4\": give K/N"},
+        {"--out f/ --part 2/4 --replace", "--part and --replace do not go together"},
+        {"--out f/ --from 0 --to 0.05 --part 1/4",
+         "--part: the span holds 3 frames, fewer than the 4 parts"},
+        {"--out x.mkv --part 1/2", "--part renders a part into a folder, and x.mkv is a video"},
+        {"--out x.mkv --join p/ --container mkv --no-overlap", ""},
+        {"--out x.mkv --join p/ --size 64x36",
+         "--size comes from the parts' manifests with --join"},
+        {"--out f/ --join p/", "--join makes a video, and f/ is a folder"},
+    };
+    for (const PartLine &line : lines) {
+        SCOPED_TRACE(line.line);
+        CaptureOptions options;
+        std::string error;
+        EXPECT_EQ(parse(split(line.line), options, error), !*line.error);
+        EXPECT_EQ(error.rfind(line.error, 0), 0u) << error;
     }
 }
 
