@@ -215,7 +215,14 @@ static bool findForm(GivenOptions &given, const CaptureOption &target,
     }
     const char *out = given.out;
     CaptureOptions &options = given.options;
-    if (!classifyOutput(out, options.mode, options.container, given.extension))
+    // A part is always written into a folder, whatever its name looks like (render.parts).
+    const bool named = classifyOutput(out, options.mode, options.container, given.extension);
+    if (!named && options.parts && strcmp(out, "-") != 0) {
+        options.mode = CaptureFolder;
+        form = FormFolder;
+        return true;
+    }
+    if (!named)
         return fail(error,
                     std::string("--out takes a .mkv or .mp4 file, a folder or - for standard "
                                 "output, not \"") +

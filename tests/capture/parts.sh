@@ -62,22 +62,22 @@ say "a complete part left alone; other settings refused by name"
 # Interrupted half-way, a part keeps its whole frames and no half-written one, and run
 # again renders only the rest.
 long=(--size 64x36 --fps 60 --from 67.74 --to 69.74 --fsaa 1 --sfx-size 128)
-"$CAPTURE" --out "$WORK/long" --part 1/1 "${long[@]}" > /dev/null 2> "$WORK/err" &
+"$CAPTURE" --out "$WORK/long.parts" --part 1/1 "${long[@]}" > /dev/null 2> "$WORK/err" &
 pid=$!
 for _ in $(seq 600); do
-  [ "$(ls "$WORK/long/part-1-of-1" 2>/dev/null | grep -c '^frame')" -ge 10 ] && break
+  [ "$(ls "$WORK/long.parts/part-1-of-1" 2>/dev/null | grep -c '^frame')" -ge 10 ] && break
   sleep 0.1
 done
 kill -INT $pid
 wait $pid
 code=$?
 [ "$code" = 130 ] || fail "Ctrl+C during a part: exit $code, not 130"
-folder=$WORK/long/part-1-of-1
+folder=$WORK/long.parts/part-1-of-1
 grep -qx "complete no" "$folder/manifest.txt" || fail "the interrupted part's manifest: $(cat "$folder/manifest.txt")"
 ls -A "$folder" | grep -q '^\.' && fail "the interrupted part left a temporary file: $(ls -A "$folder" | tr '\n' ' ')"
 kept=$(ls "$folder" | grep -c '^frame')
 [ "$kept" -ge 10 ] && [ "$kept" -lt 120 ] || fail "the interrupted part holds $kept frames"
-"$CAPTURE" --out "$WORK/long" --part 1/1 "${long[@]}" > /dev/null 2> "$WORK/err" ||
+"$CAPTURE" --out "$WORK/long.parts" --part 1/1 "${long[@]}" > /dev/null 2> "$WORK/err" ||
   fail "the interrupted part run again failed: $(cat "$WORK/err")"
 grep -q "wrote $folder: $((120 - kept)) frames of 64x36 (frames 0 to 119 of 120, $kept rendered before)" "$WORK/err" ||
   fail "the resumed part did not render only the $((120 - kept)) missing frames: $(cat "$WORK/err")"

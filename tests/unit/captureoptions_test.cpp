@@ -185,6 +185,8 @@ TEST(CaptureOptionTable, PartsAndTheirJoinTakeWhatTheyNeed) {
     };
     const PartLine lines[] = {
         {"--out f/ --part 1/1", ""},
+        {"--out render.parts --part 1/2", ""},
+        {"--out render.parts", "--out takes a .mkv or .mp4 file, a folder or -"},
         {"--out f/ --part 100/100", ""},
         {"--out f/ --part 0/4", "--part does not take \"0/4\": give K/N"},
         {"--out f/ --part 5/4", "--part does not take \"5/4\": give K/N"},
@@ -206,6 +208,10 @@ TEST(CaptureOptionTable, PartsAndTheirJoinTakeWhatTheyNeed) {
         EXPECT_EQ(parse(split(line.line), options, error), !*line.error);
         EXPECT_EQ(error.rfind(line.error, 0), 0u) << error;
     }
+    CaptureOptions parted;
+    std::string error;
+    ASSERT_TRUE(parse(split("--out render.parts --part 1/2"), parted, error)) << error;
+    EXPECT_EQ(parted.mode, CaptureFolder);
 }
 
 // A usable command line of each capture, and the option that decides the capture.
